@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Services.h"
+#include "base/Failure.h"
 
 namespace qor::skipOnFailure {
 
