@@ -16,6 +16,8 @@ void Dispatcher::run(const std::function<void()>& handler) {
         handler();
     } catch (const ProgramEnded&) {
         finish(status);
+    } catch (const LaunchAbandoned&) {
+        // The log-off that made it give up comes next, from the event loop.
     } catch (const LaunchFailure& failure) {
         // A program that cannot be started is reported; the launcher itself goes on.
         try {

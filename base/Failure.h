@@ -22,4 +22,8 @@ public:
     using Failure::Failure;
 };
 
+// A launch given up because the program is ending (a log-off arrived while the program was being
+// looked for): the handler stops, and nothing is shown.
+struct LaunchAbandoned {};
+
 } // namespace qor

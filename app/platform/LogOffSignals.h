@@ -16,6 +16,9 @@ class LogOffSignals : public QObject {
 public:
     explicit LogOffSignals(std::function<void()> onLogOff);
 
+    // Whether a log-off signal has arrived that the event loop has yet to deliver.
+    static bool pending();
+
 private:
     void logOff();
 

@@ -130,6 +130,10 @@ SignalWatch::~SignalWatch() {
     }
 }
 
+bool SignalWatch::pending(int signalNumber) {
+    return signalNumber > 0 && signalNumber < NSIG && caught[signalNumber].load();
+}
+
 bool SignalWatch::watches(int signalNumber) const {
     return std::ranges::find(signalNumbers, signalNumber) != signalNumbers.end();
 }

@@ -23,6 +23,9 @@ public:
     ~SignalWatch() override;
 
     bool watches(int signalNumber) const;
+    // Whether the signal has arrived and waits to be delivered: for a wait that holds back the
+    // event loop's socket notifications and must still give way to it.
+    static bool pending(int signalNumber);
     void deliver(int signalNumber) { onSignal(signalNumber); }
 
 private:

@@ -1,13 +1,18 @@
 #include "BuildValues.h"
+#include "support/FixtureDesktop.h"
 #include "support/HiddenPath.h"
 #include "support/WindowPlaces.h"
 #include "support/X11Session.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace qor;
 using namespace qor::test;
@@ -43,6 +48,17 @@ bool reach(QorProcess& qor, State state) {
     QorProcess::type("wrong");
     QorProcess::key("Return");
     return qor.waitForWindow("Lets See") != 0;
+}
+
+// Whether a thread of the process waits in the opening of a named pipe for its other end.
+bool aThreadWaitsOnAPipe(qint64 pid) {
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile waitChannel(tasks + u'/' + task + QStringLiteral("/wchan"));
+        if (waitChannel.open(QIODevice::ReadOnly) && waitChannel.readAll() == "wait_for_partner")
+            return true;
+    }
+    return false;
 }
 
 // A process that has ended but is not yet collected stands in state Z.
@@ -98,6 +114,35 @@ private slots:
         QVERIFY2(qor.exitedNormally(), "a signal ended the program");
         QCOMPARE(qor.exitCode(), 0);
         qInfo("%d signals sent", sent);
+    }
+
+    // An application folder that stops answering holds up the calculator's look-up for as long
+    // as the test likes: here a named pipe among its entries, whose opening waits for a writer
+    // that never comes. The log-off ends the program meanwhile.
+    void logOffEndsTheProgramDuringAStalledLookUp() {
+        QTemporaryDir folder;
+        FixtureDesktop desktop(folder.path());
+        desktop.entry("calc.desktop", "Utility;Calculator;");
+        QVERIFY2(desktop.failures().isEmpty(), qPrintable(desktop.failures()));
+        const QByteArray pipe = desktop.at("data/applications/stalled.desktop").toLocal8Bit();
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(desktop.environment("XFCE"));
+        QorProcess qor(environment);
+        QVERIFY(qor.start());
+        const qulonglong main = qor.waitForWindow(mainTitle);
+        QVERIFY(main);
+        QorProcess::click(main, calculator);
+        QVERIFY2(QTest::qWaitFor([&] { return aThreadWaitsOnAPipe(qor.pid()); }, 30000),
+                 "the look-up never reached the folder");
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        qor.signal(SIGTERM);
+        const bool ended = qor.waitForExit(30000);
+        qInfo("the program ended %lld ms after SIGTERM", sinceSignal.elapsed());
+        QVERIFY2(ended, "the program did not end while the look-up was stuck");
+        QCOMPARE(qor.exitCode(), 0);
+        QVERIFY(desktop.record("calc").isEmpty());
     }
 
     // The real launcher on a machine without the calculator: a box, and the program goes on.

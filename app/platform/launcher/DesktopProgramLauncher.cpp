@@ -1,6 +1,7 @@
 #include "app/platform/launcher/DesktopProgramLauncher.h"
 
 #include "app/CommandLine.h"
+#include "app/platform/LogOffSignals.h"
 #include "app/platform/launcher/ChildReaper.h"
 #include "app/platform/launcher/DesktopEntries.h"
 #include "app/platform/launcher/UserPrograms.h"
@@ -52,14 +53,16 @@ bool spawn(const QString& path, const QStringList& arguments) {
 
 } // namespace
 
-DesktopProgramLauncher::DesktopProgramLauncher() = default;
+DesktopProgramLauncher::DesktopProgramLauncher(std::chrono::milliseconds lookUpBound)
+    : lookUpBound_(lookUpBound) {}
 
 void DesktopProgramLauncher::start(const QString& commandLine, ShowStyle style) {
     lastShowStyle_ = style;
     if (!resolver_)
-        resolver_.emplace(PurposeTable::installed(), UserPrograms::standardFiles(),
-                          UserPrograms::userFile());
-    const ResolvedProgram program = resolver_->resolve(commandLine);
+        resolver_.emplace(std::make_shared<const ProgramResolver>(
+            PurposeTable::installed(), UserPrograms::standardFiles(), UserPrograms::userFile()));
+    const ResolvedProgram program =
+        resolver_->resolve(commandLine, QDeadlineTimer(lookUpBound_), LogOffSignals::pending);
     if (!program.desktopId.isEmpty())
         return desktopEntries::launch(program.desktopId, program.uris, feedback_, userTime());
     if (!spawn(program.executable, program.arguments))
