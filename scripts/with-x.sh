@@ -2,24 +2,11 @@
 # Runs a command on a private X server (Xvfb 1280x1024x24) with a window manager, and stops both
 # afterwards, whatever the command's outcome:
 #
-#   QOR_WM=openbox|xfwm4 bash scripts/with-x.sh COMMAND [ARGUMENT...]
+#   QOR_WM=openbox|xfwm4|kwin_x11 bash scripts/with-x.sh COMMAND [ARGUMENT...]
 #
-# The window manager is openbox unless QOR_WM names xfwm4; the command finds the name in QOR_WM.
+# The window manager is openbox unless QOR_WM names another; the command finds the name in QOR_WM.
 # The command starts once the window manager manages the screen.
 set -euo pipefail
-
-wm=${QOR_WM:-openbox}
-case $wm in
-    openbox) wm_command=(openbox --sm-disable) ;;
-    # Without a desktop session: no session manager, and no compositor, which Xvfb cannot
-    # accelerate and which would put its own delay between a window's drawing and the screen.
-    xfwm4) wm_command=(xfwm4 --compositor=off --sm-client-disable) ;;
-    *)
-        echo "QOR_WM: unknown window manager \"$wm\" (openbox or xfwm4)" >&2
-        exit 2
-        ;;
-esac
-export QOR_WM=$wm
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
@@ -31,6 +18,27 @@ cleanup() {
     rm -rf "$runtime"
 }
 trap cleanup EXIT
+
+wm=${QOR_WM:-openbox}
+case $wm in
+    openbox) wm_command=(openbox --sm-disable) ;;
+    # Without a desktop session: no session manager, and no compositor, which Xvfb cannot
+    # accelerate and which would put its own delay between a window's drawing and the screen.
+    xfwm4) wm_command=(xfwm4 --compositor=off --sm-client-disable) ;;
+    # KDE's window manager as its X11 session runs it, but without compositing, for the same
+    # reason, and on the Qt platform of its own that it needs whatever the command's is. Its
+    # settings (which it writes as it starts) go to a folder of this run: the user's own could
+    # give it another decoration or placement.
+    kwin_x11)
+        wm_command=(env QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N XDG_CONFIG_HOME="$runtime/kwin-config"
+            kwin_x11)
+        ;;
+    *)
+        echo "QOR_WM: unknown window manager \"$wm\" (openbox, xfwm4 or kwin_x11)" >&2
+        exit 2
+        ;;
+esac
+export QOR_WM=$wm
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$runtime/display" >"$runtime/xvfb.log" 2>&1 &
 xvfb_pid=$!
