@@ -17,6 +17,11 @@ namespace {
 // The way a user goes to a window that starts centred, up to the last step, which shows it.
 enum class Way { Start, NextPage, About, SplashScreen, SecretWord, OptionsButton };
 
+// Whether the window manager's frame (with a pixel's rounding) stands centred on the screen.
+bool centred(const QRect& outer) {
+    return (outer.center() - QRect(0, 0, 1280, 1024).center()).manhattanLength() <= 1;
+}
+
 // Takes the steps before the last one; returns what went wrong, or an empty text.
 QString stepsBefore(Way way, QorProcess& qor, qulonglong& last) {
     if (way == Way::Start)
@@ -26,11 +31,23 @@ QString stepsBefore(Way way, QorProcess& qor, qulonglong& last) {
     last = qor.waitForWindow(mainTitle);
     if (!last)
         return "the main window did not appear";
+    // A first main window under a window manager that tells its frame only once drawn is centred
+    // again then: the clicks wait for it to stand where it stays.
+    XEvents x;
+    x.watch(last);
+    if (!x.waitFor([&] { return centred(x.clientArea(last).marginsAdded(x.frameExtents(last))); },
+                   5000))
+        return "the main window was not centred";
     if (way == Way::NextPage || way == Way::About || way == Way::SplashScreen)
         return {};
     QorProcess::click(last, nextPage);
     last = qor.waitForWindow(toolsTitle);
-    if (!last || !QorProcess::waitUntilActive(last))
+    if (!last)
+        return "the tools window did not appear";
+    // The keys that follow need the focus there; whether QOR's own windows take it is for the
+    // focus tests, and kwin_x11 at times leaves it with the window clicked.
+    QorProcess::activate(last);
+    if (!QorProcess::waitUntilActive(last))
         return "the tools window did not become active";
     if (way == Way::SecretWord) {
         QorProcess::click(last, centreOf(WindowName::Frmprogress, "Text1"));
@@ -61,11 +78,6 @@ void lastStep(Way way, QorProcess& qor, qulonglong last) {
         QorProcess::click(last, centreOf(WindowName::Form3, "Command1"));
         break;
     }
-}
-
-// Whether the window manager's frame (with a pixel's rounding) stands centred on the screen.
-bool centred(const QRect& outer) {
-    return (outer.center() - QRect(0, 0, 1280, 1024).center()).manhattanLength() <= 1;
 }
 
 // The frames that QOR remembers the running window manager drew, a property of the root window:
