@@ -74,9 +74,15 @@ void lastStep(Way way, QorProcess& qor, qulonglong last) {
     case Way::SecretWord:
         QorProcess::type("quilt");
         break;
-    case Way::OptionsButton:
+    case Way::OptionsButton: {
+        // kwin_x11 maps its frame before it gives it a place, and sets the frame's extents as it
+        // does: a click before then misses the button.
+        XEvents x;
+        x.watch(last);
+        x.waitFor([&] { return x.reportedFrame(last).has_value(); }, 5000);
         QorProcess::click(last, centreOf(WindowName::Form3, "Command1"));
         break;
+    }
     }
 }
 
