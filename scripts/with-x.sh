@@ -11,10 +11,17 @@ set -euo pipefail
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 xvfb_pid= wm_pid= bus_pid=
+# Each is stopped whatever the one before it says: kwin_x11 ends on the signal with a failure
+# status, which under `set -e` would otherwise end the clean-up there and leave the rest running.
+stop() {
+    [ -n "$1" ] || return 0
+    kill "$1" 2>/dev/null || return 0
+    wait "$1" 2>/dev/null || true
+}
 cleanup() {
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null && wait "$bus_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    stop "$wm_pid"
+    stop "$bus_pid"
+    stop "$xvfb_pid"
     rm -rf "$runtime"
 }
 trap cleanup EXIT
