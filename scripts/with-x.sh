@@ -11,6 +11,7 @@ set -euo pipefail
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 xvfb_pid= wm_pid= bus_pid=
+wm_settings=()
 # Each is stopped whatever the one before it says: kwin_x11 ends on the signal with a failure
 # status, which under `set -e` would otherwise end the clean-up there and leave the rest running.
 stop() {
@@ -34,11 +35,12 @@ case $wm in
     xfwm4) wm_command=(xfwm4 --compositor=off --sm-client-disable) ;;
     # KDE's window manager as its X11 session runs it, but without compositing, for the same
     # reason, and on the Qt platform of its own that it needs whatever the command's is. Its
-    # settings (which it writes as it starts) go to a folder of this run: the user's own could
-    # give it another decoration or placement.
+    # settings (which it writes as it starts) go to a folder of this run, and so do those of the
+    # shortcut service that it starts on the bus: the user's own could give it another decoration
+    # or placement, and are left as they are.
     kwin_x11)
-        wm_command=(env QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N XDG_CONFIG_HOME="$runtime/kwin-config"
-            kwin_x11)
+        wm_command=(env QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N kwin_x11)
+        wm_settings=(XDG_CONFIG_HOME="$runtime/kwin-config")
         ;;
     *)
         echo "QOR_WM: unknown window manager \"$wm\" (openbox, xfwm4 or kwin_x11)" >&2
@@ -72,7 +74,8 @@ done
 
 # The window manager's own D-Bus session, which its settings service (xfwm4's) is started on and
 # ends with; the accessibility bus is left to the tests that want one.
-dbus-daemon --session --nofork --print-address 3 3>"$runtime/bus" >/dev/null 2>&1 &
+env "${wm_settings[@]}" dbus-daemon --session --nofork --print-address 3 3>"$runtime/bus" \
+    >/dev/null 2>&1 &
 bus_pid=$!
 bus=
 for _ in $(seq 100); do
@@ -80,7 +83,8 @@ for _ in $(seq 100); do
     [ -n "$bus" ] && break
     sleep 0.1
 done
-DBUS_SESSION_BUS_ADDRESS=$bus NO_AT_BRIDGE=1 "${wm_command[@]}" >"$runtime/wm.log" 2>&1 &
+env "${wm_settings[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" NO_AT_BRIDGE=1 "${wm_command[@]}" \
+    >"$runtime/wm.log" 2>&1 &
 wm_pid=$!
 # A window manager announces itself with _NET_SUPPORTING_WM_CHECK once it manages the screen.
 managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
