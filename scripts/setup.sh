@@ -23,6 +23,9 @@ xserver=(xvfb xauth openbox xfwm4 dbus-daemon xdotool wmctrl x11-utils fonts-dej
 # clang with its sanitizer and libFuzzer runtimes builds the fuzz targets.
 test=(git clang-format imagemagick time dbus-x11 at-spi2-core python3-pyatspi weston qt6-wayland
     clang libclang-rt-dev)
+# KDE's X11 window manager, with the decoration it draws by default, for the placement test under
+# a window manager that tells a window's frame only once it has drawn it.
+test+=(kwin-x11 kwin-style-breeze)
 package=(dpkg-dev debhelper build-essential file lintian appstream desktop-file-utils man-db)
 
 packages=()

@@ -41,8 +41,10 @@ public:
     void detach();
 
     // Places a centred window, before it is first shown, where it stays: its frame centred in
-    // the given area of the screen, in pixels. False when the frame cannot be known beforehand
-    // (no window manager that tells it); then placeAtStartUpPosition centres it once shown.
+    // the given area of the screen, in pixels. On X a window manager that tells the frame only
+    // once the window is mapped has it placed as if frameless and centred again once framed.
+    // False off X, where the frame is known only once shown: then placeAtStartUpPosition
+    // centres it.
     bool placeBeforeShow(const QRect& screenArea);
     // Places the shown window at its start-up position: a centred window's frame is centred in
     // the given area of the screen by the frame known now, and again once the window manager
@@ -117,6 +119,8 @@ private:
     std::optional<QMargins> frameBeforeShow();
     // Centres the frame as the platform knows it now in the start-up area.
     void centreByKnownFrame();
+    // Centres the client area in the start-up area as if the frame around it were `frame`.
+    void centreBy(const QMargins& frame);
     // Waits, within bounds, until the platform has given the window a size other than `before`.
     void awaitNewSize(QSize before);
     // The native size for a client area of `client` pixels at the window's position.

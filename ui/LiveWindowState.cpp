@@ -31,17 +31,23 @@ constexpr std::chrono::milliseconds frameAnswerWait{200};
 bool LiveWindow::placeBeforeShow(const QRect& screenArea) {
     if (describedAs.startUpPosition != StartUpPosition::CenterScreen)
         return true;
-    const std::optional<QMargins> frame = frameBeforeShow();
-    if (!frame)
+    if (!frameRequest && describedAs.borderStyle != BorderStyle::None)
         return false;
+    // Without a frame told beforehand the window is mapped centred as if it had none, close to
+    // where it stays, and centred again once it is framed.
+    const QMargins frame = frameBeforeShow().value_or(QMargins());
     startUpArea = screenArea;
+    centreBy(frame);
+    return true;
+}
+
+void LiveWindow::centreBy(const QMargins& frame) {
     // The client area is placed so that its frame stands centred; its position is what the
     // platform keeps (Qt asks the window manager to keep the client where it is put).
     QRect client(QPoint(), size());
-    client.moveTopLeft(centredFramePosition(client.size().grownBy(*frame), screenArea) +
-                       QPoint(frame->left(), frame->top()));
+    client.moveTopLeft(centredFramePosition(client.size().grownBy(frame), startUpArea) +
+                       QPoint(frame.left(), frame.top()));
     setGeometry(client);
-    return true;
 }
 
 void LiveWindow::placeAtStartUpPosition(const QRect& screenArea) {
@@ -71,9 +77,12 @@ std::optional<QMargins> LiveWindow::frameBeforeShow() {
     if (!frameRequest)
         return std::nullopt;
     const std::optional<QMargins> frame = frameRequest->answer(frameAnswerWait);
-    if (frameRequest->fromMemory())
-        frameRequest->whenMemoryWasWrong([this] {
-            QMetaObject::invokeMethod(this, &LiveWindow::centreByKnownFrame, Qt::QueuedConnection);
+    if (frameRequest->checkedOnceFramed())
+        // Centred by the frame as the window manager tells it, which the platform may learn
+        // only later.
+        frameRequest->whenFrameDiffers([this](const QMargins& drawn) {
+            QMetaObject::invokeMethod(
+                this, [this, drawn] { centreBy(drawn); }, Qt::QueuedConnection);
         });
     else
         frameRequest.reset();

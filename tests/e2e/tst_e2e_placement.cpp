@@ -4,6 +4,7 @@
 #include "support/XEvents.h"
 
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -16,6 +17,11 @@ namespace {
 // The way a user goes to a window that starts centred, up to the last step, which shows it.
 enum class Way { Start, NextPage, About, SplashScreen, SecretWord, OptionsButton };
 
+// Whether the window manager's frame (with a pixel's rounding) stands centred on the screen.
+bool centred(const QRect& outer) {
+    return (outer.center() - QRect(0, 0, 1280, 1024).center()).manhattanLength() <= 1;
+}
+
 // Takes the steps before the last one; returns what went wrong, or an empty text.
 QString stepsBefore(Way way, QorProcess& qor, qulonglong& last) {
     if (way == Way::Start)
@@ -25,11 +31,23 @@ QString stepsBefore(Way way, QorProcess& qor, qulonglong& last) {
     last = qor.waitForWindow(mainTitle);
     if (!last)
         return "the main window did not appear";
+    // A first main window under a window manager that tells its frame only once drawn is centred
+    // again then: the clicks wait for it to stand where it stays.
+    XEvents x;
+    x.watch(last);
+    if (!x.waitFor([&] { return centred(x.clientArea(last).marginsAdded(x.frameExtents(last))); },
+                   5000))
+        return "the main window was not centred";
     if (way == Way::NextPage || way == Way::About || way == Way::SplashScreen)
         return {};
     QorProcess::click(last, nextPage);
     last = qor.waitForWindow(toolsTitle);
-    if (!last || !QorProcess::waitUntilActive(last))
+    if (!last)
+        return "the tools window did not appear";
+    // The keys that follow need the focus there; whether QOR's own windows take it is for the
+    // focus tests, and kwin_x11 at times leaves it with the window clicked.
+    QorProcess::activate(last);
+    if (!QorProcess::waitUntilActive(last))
         return "the tools window did not become active";
     if (way == Way::SecretWord) {
         QorProcess::click(last, centreOf(WindowName::Frmprogress, "Text1"));
@@ -56,15 +74,16 @@ void lastStep(Way way, QorProcess& qor, qulonglong last) {
     case Way::SecretWord:
         QorProcess::type("quilt");
         break;
-    case Way::OptionsButton:
+    case Way::OptionsButton: {
+        // kwin_x11 maps its frame before it gives it a place, and sets the frame's extents as it
+        // does: a click before then misses the button.
+        XEvents x;
+        x.watch(last);
+        x.waitFor([&] { return x.reportedFrame(last).has_value(); }, 5000);
         QorProcess::click(last, centreOf(WindowName::Form3, "Command1"));
         break;
     }
-}
-
-// Whether the window manager's frame (with a pixel's rounding) stands centred on the screen.
-bool centred(const QRect& outer) {
-    return (outer.center() - QRect(0, 0, 1280, 1024).center()).manhattanLength() <= 1;
+    }
 }
 
 // The frames that QOR remembers the running window manager drew, a property of the root window:
@@ -111,6 +130,34 @@ private:
     xcb_atom_t atom;
 };
 
+// Whether the running window manager offers to tell a window's frame before the window is
+// mapped (_NET_REQUEST_FRAME_EXTENTS in _NET_SUPPORTED). One that does not (kwin_x11) tells it only
+// once it has framed the first window of a kind.
+bool framesToldBeforehand(XEvents& x) {
+    const auto atom = [&](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            x.xcbConnection(), xcb_intern_atom(x.xcbConnection(), 0, quint16(qstrlen(name)), name),
+            nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(x.xcbConnection(),
+                               xcb_get_property(x.xcbConnection(), 0, x.rootWindow(),
+                                                atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+                               nullptr);
+    bool listed = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        listed = std::find(atoms, atoms + count, request) != atoms + count;
+    }
+    std::free(reply);
+    return listed;
+}
+
 QString describe(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
@@ -119,7 +166,9 @@ QString describe(const QRect& r) {
 
 // Under whichever window manager runs (scripts/with-x.sh), a window that starts centred shows
 // where it stays: framed and centred from the moment it is mapped, whether its frame is asked of
-// the window manager or remembered from a window of its kind shown before.
+// the window manager or remembered from a window of its kind shown before. A window manager that
+// does not tell frames beforehand has the first window of a kind centred once it is framed, near
+// where it first showed, and every later one where it stays.
 class PlacementEndToEnd : public QObject {
     Q_OBJECT
 private slots:
@@ -147,11 +196,11 @@ private slots:
         QVERIFY(x.connected());
         FrameMemory(x).clear();
         if (shownBefore) {
-            showsWhereItStays(way, window);
+            showsWhereItStays(way, window, true);
             if (QTest::currentTestFailed())
                 return;
         }
-        showsWhereItStays(way, window);
+        showsWhereItStays(way, window, !shownBefore);
     }
 
     // A remembered frame that the window manager no longer draws (another theme, say) places the
@@ -161,7 +210,7 @@ private slots:
         QVERIFY(x.connected());
         FrameMemory memory(x);
         memory.clear();
-        showsWhereItStays(Way::Start, WindowName::Form1);
+        showsWhereItStays(Way::Start, WindowName::Form1, true);
         if (QTest::currentTestFailed())
             return;
         QList<quint32> records = memory.read();
@@ -202,7 +251,7 @@ private slots:
     }
 
 private:
-    void showsWhereItStays(Way way, WindowName window) {
+    void showsWhereItStays(Way way, WindowName window, bool firstOfKind) {
         const QSize client = clientSizeOf(window);
         QorProcess qor;
         qulonglong last = 0;
@@ -218,10 +267,35 @@ private:
         QVERIFY2(first, "the window did not show");
 
         const QRect outer = first->client.marginsAdded(first->frame);
-        QVERIFY2(centred(outer), qPrintable("first shown with its frame at " + describe(outer)));
+        // Where the window stays from the moment it stands centred.
+        QRect staysAt = first->client;
+        QMargins staysFramed = first->frame;
+        if (firstOfKind && !framesToldBeforehand(x)) {
+            // Placed as if frameless, the frame stands off centre by no more than its own width
+            // and height: never in a corner, as a window mapped before it was placed would.
+            const QPoint off = outer.center() - QRect(0, 0, 1280, 1024).center();
+            QVERIFY2(std::abs(off.x()) <= first->frame.left() + first->frame.right() + 1 &&
+                         std::abs(off.y()) <= first->frame.top() + first->frame.bottom() + 1,
+                     qPrintable("first shown with its frame at " + describe(outer)));
+            x.watch(first->window);
+            QVERIFY2(x.waitFor(
+                         [&] {
+                             return centred(x.clientArea(first->window)
+                                                .marginsAdded(x.frameExtents(first->window)));
+                         },
+                         5000),
+                     qPrintable("not centred once framed: " +
+                                describe(x.clientArea(first->window)
+                                             .marginsAdded(x.frameExtents(first->window)))));
+            staysAt = x.clientArea(first->window);
+            staysFramed = x.frameExtents(first->window);
+        } else {
+            QVERIFY2(centred(outer),
+                     qPrintable("first shown with its frame at " + describe(outer)));
+        }
         x.watchFor(1000);
-        QCOMPARE(x.clientArea(first->window), first->client);
-        QCOMPARE(x.frameExtents(first->window), first->frame);
+        QCOMPARE(x.clientArea(first->window), staysAt);
+        QCOMPARE(x.frameExtents(first->window), staysFramed);
         qor.signal(SIGTERM);
         QVERIFY(qor.waitForExit(30000));
     }

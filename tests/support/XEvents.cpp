@@ -73,21 +73,34 @@ bool XEvents::take(int timeoutMs) {
         }
         case XCB_CONFIGURE_NOTIFY: {
             const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
-            if (configure->event == root && rootChildren.contains(configure->window))
+            if (configure->event == root && rootChildren.contains(configure->window)) {
                 rootChildren[configure->window] =
                     QRect(configure->x, configure->y, configure->width, configure->height);
+                if (mappedNow.contains(configure->window))
+                    mapped << std::pair(configure->window, rootChildren[configure->window]);
+            }
             break;
         }
         case XCB_REPARENT_NOTIFY: {
             const auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
-            if (reparent->event == root && reparent->parent != root)
+            if (reparent->event == root && reparent->parent != root) {
                 rootChildren.remove(reparent->window);
+                mappedNow.remove(reparent->window);
+            }
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto* unmap = reinterpret_cast<xcb_unmap_notify_event_t*>(event);
+            if (unmap->event == root)
+                mappedNow.remove(unmap->window);
             break;
         }
         case XCB_MAP_NOTIFY: {
             const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-            if (map->event == root && rootChildren.contains(map->window))
+            if (map->event == root && rootChildren.contains(map->window)) {
                 mapped << std::pair(map->window, rootChildren[map->window]);
+                mappedNow.insert(map->window);
+            }
             break;
         }
         default:

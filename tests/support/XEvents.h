@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMargins>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -43,7 +44,9 @@ public:
     // A top-level window as it stood when it first showed. The place is taken from the server's
     // own reports in their order (the geometry of the root window's child at the moment that
     // child was mapped: the window itself, or the frame that the window manager put it in), so
-    // it holds however late the test reads it.
+    // it holds however late the test reads it. A frame mapped before it has the window's size
+    // (kwin_x11 maps its frame 1x1 at the corner, then gives it place and size) shows the window
+    // first where it gets that size.
     struct FirstShown {
         qulonglong window = 0;
         QRect client;   // absolute
@@ -92,9 +95,12 @@ private:
     unsigned activeAtom = 0;
     unsigned nameAtom = 0;
     unsigned utf8Atom = 0;
-    QHash<unsigned, std::uint32_t> selected;  // event masks this connection set
-    QHash<unsigned, QRect> rootChildren;      // as the server last reported them
-    QList<std::pair<unsigned, QRect>> mapped; // root children in the order they were mapped
+    QHash<unsigned, std::uint32_t> selected; // event masks this connection set
+    QHash<unsigned, QRect> rootChildren;     // as the server last reported them
+    // Root children and their places in the order they were mapped, and each later place of one
+    // while it stays mapped.
+    QList<std::pair<unsigned, QRect>> mapped;
+    QSet<unsigned> mappedNow;
 };
 
 } // namespace qor::test

@@ -104,13 +104,14 @@ FrameExtentsRequest::FrameExtentsRequest(QWindow& window) : window(window) {
     // The filter is in place before the window manager can set the frame, so that no change
     // passes unseen; the window already listens to its property changes, as Qt asks for them on
     // every window.
-    if ((remembered = rememberedFrame(connection, root, kind))) {
-        watch.reset(new Watch{ExtentsHeard(id, extents, [this] { checkMemory(); })});
+    remembered = rememberedFrame(connection, root, kind);
+    const xcb_atom_t request = xcb::internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (remembered || request == XCB_ATOM_NONE ||
+        !windowManagerSupports(connection, root, request)) {
+        watch.reset(new Watch{ExtentsHeard(id, extents, [this] { checkFramed(); })});
         return;
     }
-    const xcb_atom_t request = xcb::internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (request == XCB_ATOM_NONE || !windowManagerSupports(connection, root, request))
-        return;
+    asked = true;
     watch.reset(new Watch{ExtentsHeard(id, extents, [this] { answered = true; })});
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -128,7 +129,7 @@ FrameExtentsRequest::~FrameExtentsRequest() = default;
 std::optional<QMargins> FrameExtentsRequest::answer(std::chrono::milliseconds bound) {
     if (remembered)
         return inWindowPixels(*remembered, window);
-    if (!watch)
+    if (!asked)
         return std::nullopt;
     // Only the platform's own traffic is taken in while waiting: a handler that started now
     // would find the window neither placed nor shown.
@@ -136,8 +137,14 @@ std::optional<QMargins> FrameExtentsRequest::answer(std::chrono::milliseconds bo
         EventHold hold;
         const bool came = awaitPlatform([&] { return answered; }, QDeadlineTimer(bound));
         watch.reset();
-        if (!came)
+        if (!came) {
+            // A late answer, or the frame drawn once the window is mapped, is checked as if the
+            // window manager had not offered to tell.
+            asked = false;
+            watch.reset(new Watch{
+                ExtentsHeard(xcb_window_t(window.winId()), extents, [this] { checkFramed(); })});
             return std::nullopt;
+        }
     }
     xcb_connection_t* connection = x11Connection();
     const std::optional<QMargins> native =
@@ -148,26 +155,27 @@ std::optional<QMargins> FrameExtentsRequest::answer(std::chrono::milliseconds bo
     return inWindowPixels(*native, window);
 }
 
-void FrameExtentsRequest::whenMemoryWasWrong(std::function<void()> mend) {
-    mendWrongMemory = std::move(mend);
+void FrameExtentsRequest::whenFrameDiffers(std::function<void(const QMargins&)> mend) {
+    mendWrongFrame = std::move(mend);
 }
 
-void FrameExtentsRequest::checkMemory() {
-    if (memoryChecked)
+void FrameExtentsRequest::checkFramed() {
+    if (framedChecked)
         return;
     xcb_connection_t* connection = x11Connection();
     const std::optional<QMargins> actual =
         readFrameExtents(connection, xcb_window_t(window.winId()), extents);
     if (!actual)
         return;
-    memoryChecked = true;
-    if (*actual == *remembered)
+    framedChecked = true;
+    if (actual == remembered)
         return;
-    // Another theme, or a window manager that frames this kind otherwise than the one before
-    // it: the next window of the kind gets the frame this one got.
+    // The first window of its kind under a window manager that does not tell the frame
+    // beforehand, another theme, or a window manager that frames this kind otherwise than the
+    // one before it: the next window of the kind gets the frame this one got.
     rememberFrame(connection, root, kind, *actual);
-    if (mendWrongMemory)
-        mendWrongMemory();
+    if (mendWrongFrame)
+        mendWrongFrame(inWindowPixels(*actual, window));
 }
 
 } // namespace qor

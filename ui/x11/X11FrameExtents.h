@@ -17,11 +17,14 @@ namespace qor {
 // it first shows. On X the frame of a kind of window is taken from what the running window manager
 // gave the last window of that kind (X11FrameMemory.h) and checked once the window is framed;
 // otherwise the window manager is asked with _NET_REQUEST_FRAME_EXTENTS when this is made, and
-// works out its answer (_NET_FRAME_EXTENTS) while the program goes on building the window.
+// works out its answer (_NET_FRAME_EXTENTS) while the program goes on building the window. A
+// window manager that does not offer the request (kwin_x11) tells the frame only once the window
+// is mapped: the frame it then draws is remembered for the next window of the kind, and this one
+// is mended as with a frame wrongly remembered.
 class FrameExtentsRequest {
 public:
     // For the window, which must have its platform window and the flags it will show with.
-    // Asks nothing on other platforms or when the window manager does not offer the request.
+    // Asks nothing on other platforms.
     explicit FrameExtentsRequest(QWindow& window);
     ~FrameExtentsRequest();
     FrameExtentsRequest(const FrameExtentsRequest&) = delete;
@@ -30,24 +33,26 @@ public:
     // The frame remembered, or the answer awaited for at most `bound`, during which no handler of
     // the program runs. Empty when there is neither or no answer came in time.
     std::optional<QMargins> answer(std::chrono::milliseconds bound);
-    // Whether the answer came from memory; such a frame is checked when the window is framed.
-    bool fromMemory() const { return remembered.has_value(); }
-    // Runs `mend` (from the event queue's handling of the window manager's frame) when the frame
-    // that the window got differs from the one remembered.
-    void whenMemoryWasWrong(std::function<void()> mend);
+    // Whether the window is still to be checked once framed: its frame came from memory, or the
+    // window manager tells it only then.
+    bool checkedOnceFramed() const { return watch && !asked; }
+    // Runs `mend` (from the event queue's handling of the window manager's frame) with the frame
+    // that the window got, in the window's pixels, when it differs from the one it was placed by.
+    void whenFrameDiffers(std::function<void(const QMargins&)> mend);
 
 private:
     struct Watch;
-    void checkMemory();
+    void checkFramed();
 
     QWindow& window;
     unsigned root = 0;
     unsigned extents = 0;
     FrameKind kind;
     std::optional<QMargins> remembered; // in the X server's pixels
+    bool asked = false;
     bool answered = false;
-    bool memoryChecked = false;
-    std::function<void()> mendWrongMemory;
+    bool framedChecked = false;
+    std::function<void(const QMargins&)> mendWrongFrame;
     std::unique_ptr<Watch> watch;
 };
 
