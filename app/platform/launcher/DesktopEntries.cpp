@@ -10,10 +10,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace qor::desktopEntries {
@@ -35,14 +39,29 @@ Entry load(const QString& id) {
     return Entry(gio().g_desktop_app_info_new(id.toUtf8().constData()));
 }
 
-bool inAll(GDesktopAppInfo* info, const QStringList& wanted) {
-    const QStringList listed = QString::fromUtf8(gio().g_desktop_app_info_get_categories(info))
-                                   .split(u';', Qt::SkipEmptyParts);
-    for (const QString& category : wanted) {
-        if (!listed.contains(category))
-            return false;
+// Whether a desktop entry's list ("Utility;Calculator;") names the item. The lists of every
+// installed application are read at each look-up, so this reads them where they are.
+bool names(const char* list, const QByteArray& item, Qt::CaseSensitivity sensitivity) {
+    for (const char* token = list; token && *token;) {
+        const char* end = std::strchr(token, ';');
+        const std::size_t length = end ? std::size_t(end - token) : std::strlen(token);
+        if (length == std::size_t(item.size()) &&
+            (sensitivity == Qt::CaseSensitive
+                 ? std::strncmp(token, item.constData(), length) == 0
+                 : g_ascii_strncasecmp(token, item.constData(), length) == 0))
+            return true;
+        if (!end)
+            break;
+        token = end + 1;
     }
-    return true;
+    return false;
+}
+
+bool inAll(GDesktopAppInfo* info, const QList<QByteArray>& wanted) {
+    const char* listed = gio().g_desktop_app_info_get_categories(info);
+    return std::all_of(wanted.cbegin(), wanted.cend(), [&](const QByteArray& category) {
+        return names(listed, category, Qt::CaseSensitive);
+    });
 }
 
 // The answer of GIO's desktop search: groups of ids, best first, each ending with a null, and a
@@ -59,46 +78,53 @@ struct SearchResult {
 // Where an application stands for the current desktop; the lower, the better.
 enum class Tier { Native, Shown, NotShown };
 
-QStringList listIn(GDesktopAppInfo* info, const char* key) {
-    char* value = gio().g_desktop_app_info_get_string(info, key);
-    const QStringList list = QString::fromUtf8(value).split(u';', Qt::SkipEmptyParts);
-    g_free(value);
-    return list;
-}
+// A list of the entry's ("OnlyShowIn"), or an empty one.
+struct ListIn {
+    ListIn(GDesktopAppInfo* info, const char* key)
+        : value(gio().g_desktop_app_info_has_key(info, key)
+                    ? gio().g_desktop_app_info_get_string(info, key)
+                    : nullptr) {}
+    ~ListIn() { g_free(value); }
+    ListIn(const ListIn&) = delete;
+    ListIn& operator=(const ListIn&) = delete;
+    char* value;
+};
 
-Tier tierOf(GDesktopAppInfo* info, const QStringList& currentDesktops) {
-    const QStringList onlyShowIn = listIn(info, "OnlyShowIn");
-    const QStringList notShowIn = listIn(info, "NotShowIn");
+Tier tierOf(GDesktopAppInfo* info, const QList<QByteArray>& currentDesktops) {
+    const ListIn onlyShowIn(info, "OnlyShowIn");
     // As GIO decides it: the first current desktop that either list names, else whether the
     // entry is shown everywhere.
-    bool shown = onlyShowIn.isEmpty();
-    for (const QString& desktop : currentDesktops) {
-        if (onlyShowIn.contains(desktop, Qt::CaseInsensitive)) {
-            shown = true;
-            break;
-        }
-        if (notShowIn.contains(desktop, Qt::CaseInsensitive)) {
-            shown = false;
-            break;
+    bool shown = !onlyShowIn.value;
+    if (!currentDesktops.isEmpty()) {
+        const ListIn notShowIn(info, "NotShowIn");
+        for (const QByteArray& desktop : currentDesktops) {
+            if (names(onlyShowIn.value, desktop, Qt::CaseInsensitive)) {
+                shown = true;
+                break;
+            }
+            if (names(notShowIn.value, desktop, Qt::CaseInsensitive)) {
+                shown = false;
+                break;
+            }
         }
     }
     if (!shown)
         return Tier::NotShown;
-    const QStringList listed = QString::fromUtf8(gio().g_desktop_app_info_get_categories(info))
-                                   .split(u';', Qt::SkipEmptyParts);
-    for (const QString& desktop : currentDesktops) {
-        if (onlyShowIn.contains(desktop, Qt::CaseInsensitive) ||
-            listed.contains(desktop, Qt::CaseInsensitive))
+    const char* categories = gio().g_desktop_app_info_get_categories(info);
+    for (const QByteArray& desktop : currentDesktops) {
+        if (names(onlyShowIn.value, desktop, Qt::CaseInsensitive) ||
+            names(categories, desktop, Qt::CaseInsensitive))
             return Tier::Native;
     }
     return Tier::Shown;
 }
 
-// An installed application that may be offered, and where it stands.
+// An installed application that may be offered: its id is GIO's, and where it stands is found
+// when first asked.
 struct Offered {
     GDesktopAppInfo* info;
-    QString id;
-    Tier tier;
+    const char* id;
+    mutable std::optional<Tier> tier;
 };
 
 // What a rule found, ordered as forPurpose chooses.
@@ -106,28 +132,27 @@ struct Candidate {
     Tier tier;
     int rule;
     int rank;
-    QString id;
+    QByteArray id;
     friend bool operator<(const Candidate& a, const Candidate& b) {
         return std::tie(a.tier, a.rule, a.rank, a.id) < std::tie(b.tier, b.rule, b.rank, b.id);
     }
 };
 
-// The installed applications that may be offered, read from GIO once.
+// The installed applications that may be offered, read from GIO once for a look-up. Reading them
+// is most of a first look-up's time; what is found out about each is found out only when needed.
 class InstalledApplications {
 public:
     explicit InstalledApplications(const QStringList& currentDesktops)
         : all_(gio().g_app_info_get_all()) {
+        for (const QString& desktop : currentDesktops)
+            desktops_ << desktop.toUtf8();
         const GioLibrary& g = gio();
         for (GList* item = all_; item; item = item->next) {
             auto* info = static_cast<GAppInfo*>(item->data);
             GDesktopAppInfo* entry = g.asDesktopAppInfo(info);
-            if (!entry || !g.g_app_info_get_id(info) || !offered(entry))
-                continue;
-            const QString id = QString::fromUtf8(g.g_app_info_get_id(info));
-            const Tier tier = tierOf(entry, currentDesktops);
-            anyNative_ = anyNative_ || tier == Tier::Native;
-            byId_.insert(id, entries_.size());
-            entries_.push_back({entry, id, tier});
+            const char* id = g.g_app_info_get_id(info);
+            if (entry && id && offered(entry))
+                entries_.push_back({entry, id, std::nullopt});
         }
     }
     ~InstalledApplications() { g_list_free_full(all_, gio().g_object_unref); }
@@ -135,17 +160,50 @@ public:
     InstalledApplications& operator=(const InstalledApplications&) = delete;
 
     const std::vector<Offered>& entries() const { return entries_; }
-    const Offered* find(const QString& id) const {
-        const auto found = byId_.constFind(id);
-        return found == byId_.cend() ? nullptr : &entries_[*found];
+
+    Tier tier(const Offered& entry) const {
+        if (!entry.tier)
+            entry.tier = tierOf(entry.info, desktops_);
+        return *entry.tier;
     }
-    bool anyNative() const { return anyNative_; }
+
+    // The offered application with the id, or null.
+    const Offered* find(const char* id) const {
+        if (byId_.empty()) {
+            for (const Offered& entry : entries_)
+                byId_.emplace(entry.id, &entry);
+        }
+        const auto found = byId_.find(id);
+        return found == byId_.end() ? nullptr : found->second;
+    }
+
+    // Whether any offered application is native to the current desktop. Few are: an entry that
+    // names no current desktop anywhere is passed over without a closer look.
+    bool anyNative() const {
+        if (!anyNative_) {
+            anyNative_ = !desktops_.isEmpty() &&
+                         std::any_of(entries_.cbegin(), entries_.cend(), [&](const Offered& entry) {
+                             return mayBeNative(entry.info) && tier(entry) == Tier::Native;
+                         });
+        }
+        return *anyNative_;
+    }
 
 private:
+    bool mayBeNative(GDesktopAppInfo* info) const {
+        const char* categories = gio().g_desktop_app_info_get_categories(info);
+        if (gio().g_desktop_app_info_has_key(info, "OnlyShowIn"))
+            return true;
+        return std::any_of(desktops_.cbegin(), desktops_.cend(), [&](const QByteArray& desktop) {
+            return names(categories, desktop, Qt::CaseInsensitive);
+        });
+    }
+
     GList* all_;
+    QList<QByteArray> desktops_;
     std::vector<Offered> entries_;
-    QHash<QString, std::size_t> byId_;
-    bool anyNative_ = false;
+    mutable std::unordered_map<std::string_view, const Offered*> byId_;
+    mutable std::optional<bool> anyNative_;
 };
 
 // What the feedback for starting the entry says about it.
@@ -269,7 +327,10 @@ std::optional<QString> forPurpose(const QList<QStringList>& categories, const QS
     const InstalledApplications installed(currentDesktops);
     std::optional<Candidate> best;
     const auto consider = [&](const Offered& entry, int rule, int rank) {
-        const Candidate candidate{entry.tier, rule, rank, entry.id};
+        const Tier tier = installed.tier(entry);
+        if (best && std::tie(best->tier, best->rule, best->rank) < std::tie(tier, rule, rank))
+            return;
+        const Candidate candidate{tier, rule, rank, QByteArray(entry.id)};
         if (!best || candidate < *best)
             best = candidate;
     };
@@ -282,16 +343,19 @@ std::optional<QString> forPurpose(const QList<QStringList>& categories, const QS
     int rule = 0;
     for (const QStringList& set : categories) {
         if (settled())
-            return best->id;
+            break;
+        QList<QByteArray> wanted;
+        for (const QString& category : set)
+            wanted << category.toUtf8();
         for (const Offered& entry : installed.entries()) {
-            if (inAll(entry.info, set))
+            if (inAll(entry.info, wanted))
                 consider(entry, rule, 0);
         }
         ++rule;
     }
     for (const QString& words : searches) {
         if (settled())
-            return best->id;
+            break;
         // GIO does not check what it finds: an id may name an entry that is hidden or not to be
         // displayed, or that it refuses to load for its missing TryExec program; only the
         // installed applications offered count.
@@ -299,13 +363,15 @@ std::optional<QString> forPurpose(const QList<QStringList>& categories, const QS
         int rank = 0;
         for (gchar*** group = result.groups; group && *group; ++group, ++rank) {
             for (gchar** id = *group; *id; ++id) {
-                if (const Offered* entry = installed.find(QString::fromUtf8(*id)))
+                if (const Offered* entry = installed.find(*id))
                     consider(*entry, rule, rank);
             }
         }
         ++rule;
     }
-    return best ? std::optional<QString>(best->id) : std::nullopt;
+    if (!best)
+        return std::nullopt;
+    return QString::fromUtf8(best->id);
 }
 
 void launch(const QString& id, const QStringList& uris, StartupFeedback& feedback,

@@ -32,6 +32,7 @@ namespace qor {
     FUNCTION(g_desktop_app_info_search)                                                            \
     FUNCTION(g_desktop_app_info_get_boolean)                                                       \
     FUNCTION(g_desktop_app_info_get_string)                                                        \
+    FUNCTION(g_desktop_app_info_has_key)                                                           \
     FUNCTION(g_desktop_app_info_get_startup_wm_class)                                              \
     FUNCTION(g_desktop_app_info_get_filename)                                                      \
     FUNCTION(g_desktop_app_info_launch_uris_as_manager)                                            \
