@@ -48,6 +48,16 @@ void FixtureDesktop::application(const QString& id, const QString& lines) {
               .arg(at("bin/record"), QFileInfo(id).baseName(), lines));
 }
 
+void FixtureDesktop::dbusApplication(const QString& busName, const QString& extra) {
+    write("data/applications/" + busName + ".desktop",
+          QStringLiteral("[Desktop Entry]\nType=Application\nName=Fixture %1\n"
+                         "Exec=%2 spawned-%1\nDBusActivatable=true\n%3")
+              .arg(busName, at("bin/record"), extra));
+    write("data/dbus-1/services/" + busName + ".service",
+          QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 %1 %3\n")
+              .arg(busName, QStringLiteral(QOR_FIXTURE_DBUS_APPLICATION), recordFile(busName)));
+}
+
 void FixtureDesktop::pathProgram(const QString& program, const QString& name) {
     write("bin/" + program,
           QStringLiteral("#!/bin/sh\nexec '%1' %2 \"$@\"\n").arg(at("bin/record"), name));
@@ -72,6 +82,38 @@ QProcessEnvironment FixtureDesktop::environment(const QString& currentDesktop) c
     environment.insert("PATH", at("bin") + ":/usr/bin:/bin");
     environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     return environment;
+}
+
+QProcessEnvironment FixtureDesktop::environment(const QString& currentDesktop,
+                                                const QString& busAddress) const {
+    QProcessEnvironment variables = environment(currentDesktop);
+    variables.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+    return variables;
+}
+
+FixtureSessionBus::FixtureSessionBus(const FixtureDesktop& desktop) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(desktop.environment({}));
+    // The daemon's own address reaches the services it starts (DBUS_STARTER_ADDRESS).
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    daemon_.setProcessEnvironment(environment);
+    daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+    if (!daemon_.waitForStarted(5000))
+        return;
+    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
+    }
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+}
+
+FixtureSessionBus::~FixtureSessionBus() {
+    if (daemon_.state() != QProcess::NotRunning) {
+        daemon_.terminate();
+        if (!daemon_.waitForFinished(5000)) {
+            daemon_.kill();
+            daemon_.waitForFinished(5000);
+        }
+    }
 }
 
 } // namespace qor::test

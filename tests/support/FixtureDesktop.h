@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -24,6 +25,12 @@ public:
     // A desktop entry (data/applications/<id>) whose program records under the id's base name,
     // with the given lines (Name, Comment, Keywords and the like) as its only others.
     void application(const QString& id, const QString& lines);
+    // A D-Bus-activatable desktop entry (data/applications/<busName>.desktop, DBusActivatable=true)
+    // and its session bus service (data/dbus-1/services/<busName>.service): the program
+    // qor_fixture_dbus_application (tests/fixtures/DBusApplication.cpp), which records the method
+    // and the platform data of the call that started it under the bus name. Were the entry run
+    // instead, its program would record under "spawned-<busName>". `extra` ends the entry.
+    void dbusApplication(const QString& busName, const QString& extra = {});
     // A program on PATH named `program` that records under `name`.
     void pathProgram(const QString& program, const QString& name);
 
@@ -36,12 +43,32 @@ public:
     // that GIO does not start one to announce each launch.
     QProcessEnvironment environment(const QString& currentDesktop) const;
 
+    // The variables that make a process use this desktop, with the session bus at `busAddress`.
+    QProcessEnvironment environment(const QString& currentDesktop, const QString& busAddress) const;
+
     // The files that could not be written; empty when every one was.
     QString failures() const { return failures_; }
 
 private:
     QString folder_;
     QString failures_;
+};
+
+// A private D-Bus session bus, the daemon started with a desktop's environment so that it finds
+// the desktop's services in its XDG data folders; it ends with the object.
+class FixtureSessionBus {
+public:
+    explicit FixtureSessionBus(const FixtureDesktop& desktop);
+    ~FixtureSessionBus();
+    FixtureSessionBus(const FixtureSessionBus&) = delete;
+    FixtureSessionBus& operator=(const FixtureSessionBus&) = delete;
+
+    // The bus's address; empty when the daemon did not start.
+    QString address() const { return address_; }
+
+private:
+    QProcess daemon_;
+    QString address_;
 };
 
 } // namespace qor::test

@@ -12,14 +12,16 @@ namespace qor {
 // Every function used, named once: the list makes both the members and the loading of each, so no
 // member can be left unloaded.
 #define QOR_GIO_FUNCTIONS(FUNCTION)                                                                \
+    FUNCTION(g_object_new)                                                                         \
     FUNCTION(g_object_unref)                                                                       \
     FUNCTION(g_type_check_instance_is_a)                                                           \
+    FUNCTION(g_type_register_static_simple)                                                        \
     FUNCTION(g_app_info_get_all)                                                                   \
     FUNCTION(g_app_info_get_default_for_type)                                                      \
     FUNCTION(g_app_info_get_id)                                                                    \
     FUNCTION(g_app_info_get_name)                                                                  \
     FUNCTION(g_app_info_get_executable)                                                            \
-    FUNCTION(g_app_launch_context_new)                                                             \
+    FUNCTION(g_app_launch_context_get_type)                                                        \
     FUNCTION(g_app_launch_context_setenv)                                                          \
     FUNCTION(g_app_launch_context_unsetenv)                                                        \
     FUNCTION(g_desktop_app_info_get_type)                                                          \
@@ -27,12 +29,17 @@ namespace qor {
     FUNCTION(g_desktop_app_info_get_is_hidden)                                                     \
     FUNCTION(g_desktop_app_info_get_nodisplay)                                                     \
     FUNCTION(g_desktop_app_info_get_categories)                                                    \
-    FUNCTION(g_desktop_app_info_get_show_in)                                                       \
     FUNCTION(g_desktop_app_info_search)                                                            \
     FUNCTION(g_desktop_app_info_get_boolean)                                                       \
     FUNCTION(g_desktop_app_info_get_string)                                                        \
+    FUNCTION(g_desktop_app_info_has_key)                                                           \
     FUNCTION(g_desktop_app_info_get_startup_wm_class)                                              \
-    FUNCTION(g_desktop_app_info_launch_uris_as_manager)
+    FUNCTION(g_desktop_app_info_get_filename)                                                      \
+    FUNCTION(g_desktop_app_info_launch_uris_as_manager)                                            \
+    FUNCTION(g_bus_get_sync)                                                                       \
+    FUNCTION(g_dbus_connection_call)                                                               \
+    FUNCTION(g_dbus_connection_flush_sync)                                                         \
+    FUNCTION(g_dbus_is_name)
 
 // The part of GIO (and of GObject under it) that the launcher uses to find and start the
 // desktop's applications, loaded the first time it is needed.

@@ -36,12 +36,9 @@ std::optional<ResolvedProgram> fromDesktop(const Purpose& purpose) {
         if (const std::optional<QString> id = desktopEntries::defaultFor(type))
             return ResolvedProgram{{}, {}, *id, urisFor(purpose)};
     }
-    for (const QStringList& categories : purpose.categories) {
-        if (const std::optional<QString> id = desktopEntries::inCategories(categories))
-            return ResolvedProgram{{}, {}, *id, urisFor(purpose)};
-    }
-    for (const QString& words : purpose.searches) {
-        if (const std::optional<QString> id = desktopEntries::searched(words))
+    if (!purpose.categories.isEmpty() || !purpose.searches.isEmpty()) {
+        if (const std::optional<QString> id =
+                desktopEntries::forPurpose(purpose.categories, purpose.searches, currentDesktops()))
             return ResolvedProgram{{}, {}, *id, urisFor(purpose)};
     }
     for (const LeaveCommand& command : inTryOrder(purpose.askToLeave, currentDesktops())) {

@@ -21,10 +21,11 @@ struct ResolvedProgram {
 // 1. the user's programs.conf (a desktop entry id or a command line for the program's key);
 // 2. PATH, as findProgram looks there;
 // 3. the desktop's application for the program's purpose: a MIME type's default application,
-//    then an application of the purpose's categories, then the best match of GIO's desktop search
-//    for the purpose's words (real entries often lack the category, as a calculator listed only
-//    under Utility does), or, to leave the session, the first log-out dialog command found on
-//    PATH.
+//    then, gathered over all of the purpose's rules (its categories, then GIO's desktop search
+//    for its words: real entries often lack the category, as a calculator listed only under
+//    Utility does), the current desktop's own application, else one shown in it, else one not
+//    shown (desktopEntries::forPurpose); or, to leave the session, the first log-out dialog
+//    command found on PATH.
 // Nothing found is a LaunchFailure that says what was looked for and how to choose a program.
 class ProgramResolver {
 public:
