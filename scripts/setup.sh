@@ -23,6 +23,9 @@ xserver=(xvfb xauth openbox xfwm4 dbus-daemon xdotool wmctrl x11-utils fonts-dej
 # clang with its sanitizer and libFuzzer runtimes builds the fuzz targets.
 test=(git clang-format imagemagick time dbus-x11 at-spi2-core python3-pyatspi weston qt6-wayland
     clang libclang-rt-dev)
+# A headless GNOME Shell session on Wayland with XWayland, for the end-to-end suite that runs in
+# it (scripts/with-gnome-shell.sh).
+gnome=(gnome-shell mutter xwayland)
 package=(dpkg-dev debhelper build-essential file lintian appstream desktop-file-utils man-db)
 
 packages=()
@@ -30,13 +33,13 @@ tasks=0
 for word in "$@"; do
     case $word in
         run) packages+=("${build[@]}" "${run[@]}"); tasks=1 ;;
-        test) packages+=("${build[@]}" "${run[@]}" "${xserver[@]}" "${test[@]}"); tasks=1 ;;
+        test) packages+=("${build[@]}" "${run[@]}" "${xserver[@]}" "${test[@]}" "${gnome[@]}"); tasks=1 ;;
         package) packages+=("${build[@]}" "${run[@]}" "${xserver[@]}" "${package[@]}"); tasks=1 ;;
         *) packages+=("$word") ;;
     esac
 done
 if [ $tasks -eq 0 ]; then
-    packages+=("${build[@]}" "${run[@]}" "${xserver[@]}" "${test[@]}")
+    packages+=("${build[@]}" "${run[@]}" "${xserver[@]}" "${test[@]}" "${gnome[@]}")
 fi
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 or 13 machine, builds QOR and runs every test: unit, gui (offscreen),
 # platform (real services) and e2e (the built qor on a private X server, once under openbox and
-# once under xfwm4, as window managers differ in frames, placement and focus), then the format
+# once under xfwm4, as window managers differ in frames, placement and focus), then a focused
+# end-to-end suite in a headless GNOME Shell session on Wayland with XWayland, then the format
 # check and a short fuzz run, and in CI the Debian package test. Ends with a summary that names
 # each step that failed.
 set -uo pipefail
@@ -44,6 +45,7 @@ step "clang-format check" bash -c "git ls-files '*.cpp' '*.h' | xargs clang-form
 step "unit, gui and platform tests" bash -c "cd '$build' && ctest --output-on-failure -j2 -L 'unit|gui|platform'"
 step "e2e tests under openbox" env QOR_WM=openbox bash scripts/with-x.sh bash -c "cd '$build' && ctest --output-on-failure -L e2e"
 step "e2e tests under xfwm4" env QOR_WM=xfwm4 bash scripts/with-x.sh bash -c "cd '$build' && ctest --output-on-failure -L e2e"
+step "e2e tests under GNOME Shell" bash scripts/with-gnome-shell.sh bash -c "cd '$build' && ctest --output-on-failure -L gnome"
 # A short run of each fuzz target from its seed corpus (scripts/fuzz.sh runs them longer).
 step "fuzz targets (scripts/fuzz.sh)" bash scripts/fuzz.sh "${QOR_FUZZ_SECONDS:-10}"
 # The Debian package is installed into the machine and started: only where that is wanted, in CI.

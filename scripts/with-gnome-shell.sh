@@ -81,8 +81,10 @@ export XDG_CURRENT_DESKTOP=GNOME
 export XDG_SESSION_TYPE=wayland
 unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
 # The shell's settings stay in its memory: the user's own settings database is neither read nor
-# written.
-GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
+# written. Without a sound server named, the shell's sound library forks one of its own from the
+# shell's threads, and that copy can hang on a lock that another thread held, with the shell
+# waiting on it: naming one that does not exist leaves the shell silent instead.
+GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 PULSE_SERVER="unix:$runtime/no-sound-server" \
     gnome-shell --headless --wayland --wayland-display=wayland-qor \
     --virtual-monitor 1280x1024 >"$runtime/shell.log" 2>&1 &
 shell_pid=$!
@@ -111,18 +113,18 @@ done
 [ -n "$display" ] || fail "XWayland did not start:"
 export DISPLAY="$display" XAUTHORITY="$auth" WAYLAND_DISPLAY=wayland-qor
 # The server names its display before it takes connections.
+managing() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    managing && break
     alive || fail "gnome-shell ended:"
     sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fail "XWayland does not serve $DISPLAY:"
+managing || fail "XWayland does not serve $DISPLAY:"
 
 # The shell opens its overview once its start animation runs; closed before that, it would open
 # again over the command's windows.
 overview() {
-    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    timeout 10 gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
         --method org.freedesktop.DBus.Properties."$@"
 }
 for _ in $(seq 300); do
