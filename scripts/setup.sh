@@ -26,6 +26,9 @@ test=(git clang-format imagemagick time dbus-x11 at-spi2-core python3-pyatspi we
 # KDE's X11 window manager, with the decoration it draws by default, for the placement test under
 # a window manager that tells a window's frame only once it has drawn it.
 test+=(kwin-x11 kwin-style-breeze)
+# A headless GNOME Shell session on Wayland with XWayland, for the end-to-end suite that runs in
+# it (scripts/with-gnome-shell.sh).
+gnome=(gnome-shell mutter xwayland)
 package=(dpkg-dev debhelper build-essential file lintian appstream desktop-file-utils man-db)
 
 packages=()
@@ -33,13 +36,13 @@ tasks=0
 for word in "$@"; do
     case $word in
         run) packages+=("${build[@]}" "${run[@]}"); tasks=1 ;;
-        test) packages+=("${build[@]}" "${run[@]}" "${xserver[@]}" "${test[@]}"); tasks=1 ;;
+        test) packages+=("${build[@]}" "${run[@]}" "${xserver[@]}" "${test[@]}" "${gnome[@]}"); tasks=1 ;;
         package) packages+=("${build[@]}" "${run[@]}" "${xserver[@]}" "${package[@]}"); tasks=1 ;;
         *) packages+=("$word") ;;
     esac
 done
 if [ $tasks -eq 0 ]; then
-    packages+=("${build[@]}" "${run[@]}" "${xserver[@]}" "${test[@]}")
+    packages+=("${build[@]}" "${run[@]}" "${xserver[@]}" "${test[@]}" "${gnome[@]}")
 fi
 
 missing=()

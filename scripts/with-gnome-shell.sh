@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Runs a command inside a headless GNOME Shell session on Wayland, with XWayland for X programs
+# such as QOR, and stops the session afterwards, whatever the command's outcome:
+#
+#   bash scripts/with-gnome-shell.sh COMMAND [ARGUMENT...]
+#
+# The shell runs on a virtual 1280x1024 monitor, on a private session bus and a private system
+# bus, in a private runtime folder. The command starts once the shell serves, XWayland takes
+# connections and the overview that the shell opens at start has closed; it finds DISPLAY,
+# XAUTHORITY, WAYLAND_DISPLAY, XDG_CURRENT_DESKTOP=GNOME and the session bus set.
+set -euo pipefail
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+system_pid= session_pid= shell_pid=
+cleanup() {
+    local pid
+    # Services that the session bus started end when their bus goes away.
+    for pid in $shell_pid $session_pid $system_pid; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "$1" >&2
+    [ -f "$runtime/shell.log" ] && cat "$runtime/shell.log" >&2
+    exit 1
+}
+
+# Reads the first line that a process writes to a file, once it has written it.
+first_line() {
+    local line=
+    for _ in $(seq 100); do
+        line=$(head -n 1 "$1" 2>/dev/null || true)
+        [ -n "$line" ] && break
+        sleep 0.1
+    done
+    echo "$line"
+}
+
+# The X server that XWayland runs makes its socket in this shared folder; as root, mutter refuses
+# one that anybody else could have put there in place of the sticky, world-writable original.
+if [ ! -d /tmp/.X11-unix ]; then
+    mkdir -p /tmp/.X11-unix
+    chmod 1777 /tmp/.X11-unix
+fi
+
+# The shell looks up its seat on the system bus; an empty bus of its own lets it go on without
+# one, and keeps it away from the machine's services.
+cat >"$runtime/system.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$runtime/system_bus_socket</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+dbus-daemon --config-file="$runtime/system.conf" --nofork --print-address 3 \
+    3>"$runtime/system_bus" >/dev/null 2>&1 &
+system_pid=$!
+system_bus=$(first_line "$runtime/system_bus")
+[ -n "$system_bus" ] || fail "the private system bus did not start"
+
+dbus-daemon --session --nofork --print-address 3 3>"$runtime/session_bus" >/dev/null 2>&1 &
+session_pid=$!
+session_bus=$(first_line "$runtime/session_bus")
+[ -n "$session_bus" ] || fail "the private session bus did not start"
+
+export XDG_RUNTIME_DIR="$runtime"
+export DBUS_SYSTEM_BUS_ADDRESS="$system_bus"
+export DBUS_SESSION_BUS_ADDRESS="$session_bus"
+export XDG_CURRENT_DESKTOP=GNOME
+export XDG_SESSION_TYPE=wayland
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
+# The shell's settings stay in its memory: the user's own settings database is neither read nor
+# written. Without a sound server named, the shell's sound library forks one of its own from the
+# shell's threads, and that copy can hang on a lock that another thread held, with the shell
+# waiting on it: naming one that does not exist leaves the shell silent instead.
+GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 PULSE_SERVER="unix:$runtime/no-sound-server" \
+    gnome-shell --headless --wayland --wayland-display=wayland-qor \
+    --virtual-monitor 1280x1024 >"$runtime/shell.log" 2>&1 &
+shell_pid=$!
+
+alive() { kill -0 "$shell_pid" 2>/dev/null; }
+# The shell takes its name on the session bus once its own start is over.
+timeout 60 gdbus wait --session --timeout 60 org.gnome.Shell || fail "gnome-shell did not start:"
+
+# XWayland is the shell's child; its command line names its display and its Xauthority file.
+display= auth=
+for _ in $(seq 300); do
+    alive || fail "gnome-shell ended:"
+    xwayland=$(pgrep -P "$shell_pid" -x Xwayland || true)
+    if [ -n "$xwayland" ]; then
+        read -r -a words < <(tr '\0' ' ' <"/proc/$xwayland/cmdline") || true
+        for i in "${!words[@]}"; do
+            case ${words[$i]} in
+                :[0-9]*) display=${words[$i]} ;;
+                -auth) auth=${words[$((i + 1))]} ;;
+            esac
+        done
+        [ -n "$display" ] && break
+    fi
+    sleep 0.1
+done
+[ -n "$display" ] || fail "XWayland did not start:"
+export DISPLAY="$display" XAUTHORITY="$auth" WAYLAND_DISPLAY=wayland-qor
+# The server names its display before it takes connections.
+managing() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for _ in $(seq 300); do
+    managing && break
+    alive || fail "gnome-shell ended:"
+    sleep 0.1
+done
+managing || fail "XWayland does not serve $DISPLAY:"
+
+# The shell opens its overview once its start animation runs; closed before that, it would open
+# again over the command's windows.
+overview() {
+    timeout 10 gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        --method org.freedesktop.DBus.Properties."$@"
+}
+for _ in $(seq 300); do
+    overview Get org.gnome.Shell OverviewActive 2>/dev/null | grep -q true && break
+    sleep 0.1
+done
+overview Set org.gnome.Shell OverviewActive '<false>' >/dev/null
+for _ in $(seq 300); do
+    overview Get org.gnome.Shell OverviewActive 2>/dev/null | grep -q false && break
+    sleep 0.1
+done
+overview Get org.gnome.Shell OverviewActive | grep -q false || fail "the overview did not close:"
+
+"$@"

@@ -1,0 +1,261 @@
+#include "support/FixtureDesktop.h"
+#include "support/WindowPlaces.h"
+#include "support/X11Session.h"
+#include "support/XEvents.h"
+
+#include <QDir>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <cstring>
+
+using namespace qor;
+using namespace qor::test;
+
+namespace {
+
+const QString fixtureWindow = QStringLiteral(QOR_FIXTURE_WINDOW);
+const QString editorService = QStringLiteral("org.qor.FixtureEditor");
+
+// The values of a record's "key=value" lines; a key written without a value maps to a null
+// string, and a line without "=" (the D-Bus method's name) to itself.
+QHash<QString, QString> valuesOf(const QString& record) {
+    QHash<QString, QString> values;
+    for (const QString& line : record.split('\n', Qt::SkipEmptyParts)) {
+        const qsizetype at = line.indexOf('=');
+        values.insert(line.left(at), at < 0 ? QString() : line.mid(at + 1));
+    }
+    return values;
+}
+
+// A GNOME-shaped desktop: its settings centre shown in GNOME alone, a window manager's settings
+// tool shown everywhere that must lose to it, a calculator, all three spawned, and a text editor
+// that is D-Bus-activatable and the default for plain text, as GNOME's own are. The spawned ones
+// are the fixture window program, which records its launch id under its name and shows a window
+// "Fixture NAME"; the editor records the platform data of its activation. QOR runs on a session
+// bus of the desktop's own, which starts the editor.
+class GnomeDesktop {
+public:
+    GnomeDesktop() {
+        entry("org.qor.FixtureSettings", "settings",
+              "Categories=GNOME;GTK;Settings;\nOnlyShowIn=GNOME;Unity;\n");
+        entry("fixture-wm-settings", "wm-settings", "Categories=Settings;DesktopSettings;GTK;\n");
+        entry("org.qor.FixtureCalculator", "calculator",
+              "Categories=GNOME;GTK;Utility;Calculator;\n");
+        desktop.dbusApplication(editorService, "Categories=GNOME;GTK;Utility;TextEditor;\n"
+                                               "MimeType=text/plain;\nStartupNotify=true\n");
+        desktop.write("config/mimeapps.list",
+                      "[Default Applications]\ntext/plain=" + editorService + ".desktop\n");
+    }
+
+    // The environment of a QOR started in the shell's session, with this desktop's programs and
+    // its session bus.
+    QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(desktop.environment("GNOME"));
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        return environment;
+    }
+
+    // Each started fixture ends, and its record goes.
+    void clear() {
+        QDir out(desktop.at("out"));
+        for (const QString& name : out.entryList(QDir::Files)) {
+            const QString pid = valuesOf(desktop.record(name)).value("pid");
+            if (!pid.isEmpty())
+                ::kill(pid_t(pid.toInt()), SIGTERM);
+            out.remove(name);
+        }
+    }
+
+    QTemporaryDir folder;
+    FixtureDesktop desktop{folder.path()};
+    FixtureSessionBus bus{desktop};
+
+private:
+    void entry(const QString& id, const QString& name, const QString& lines) {
+        desktop.write("data/applications/" + id + ".desktop",
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Fixture %1\n"
+                                     "Exec=%2 %1 %3\nStartupNotify=true\n%4")
+                          .arg(name, fixtureWindow, desktop.recordFile(name), lines));
+    }
+};
+
+// The work area that the shell gives windows, from the root window's _NET_WORKAREA.
+QRect workArea() {
+    const QStringList values =
+        run("xprop", {"-root", "-notype", "_NET_WORKAREA"}).section('=', 1).split(',');
+    if (values.size() < 4)
+        return {};
+    return {values[0].toInt(), values[1].toInt(), values[2].toInt(), values[3].toInt()};
+}
+
+} // namespace
+
+// QOR in a GNOME Shell session on Wayland, as its users run it: on XWayland, below the shell's
+// top bar, starting GNOME's kind of programs, spawned and D-Bus-activated, with the launch id
+// that the shell's focus rules read. Run by scripts/with-gnome-shell.sh.
+class GnomeShellEndToEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY2(x.connected(), "no X server: run under scripts/with-gnome-shell.sh");
+        QVERIFY2(gnome.desktop.failures().isEmpty(), qPrintable(gnome.desktop.failures()));
+        QVERIFY2(!gnome.bus.address().isEmpty(), "the desktop's session bus did not start");
+    }
+    void cleanup() { gnome.clear(); }
+
+    // The main window's frame, as the shell draws it, is centred in the work area, which starts
+    // below the top bar. (The shell's X frame window is larger than what it draws: it holds an
+    // invisible border for resizing, which _NET_FRAME_EXTENTS leaves out.)
+    void mainWindowIsCentredBelowTheTopBar() {
+        QorProcess qor(gnome.environment());
+        QVERIFY(qor.start());
+        const qulonglong main = qor.waitForWindow(mainTitle);
+        QVERIFY2(main, "the main window did not appear");
+        QVERIFY2(x.waitFor([&] { return x.reportedFrame(main).has_value(); }, 10000),
+                 "the shell did not frame the main window");
+        const QRect area = workArea();
+        QVERIFY2(area.top() > 0, "the work area does not leave out the top bar");
+        const QRect frame = x.clientArea(main).marginsAdded(x.frameExtents(main));
+        QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1 &&
+                     qAbs(frame.center().y() - area.center().y()) <= 1,
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4 in the work area %5,%6 %7x%8")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(area.x())
+                                .arg(area.y())
+                                .arg(area.width())
+                                .arg(area.height())));
+    }
+
+    void launchButtonStartsTheDesktopsOwnProgramWithTheId_data() {
+        QTest::addColumn<bool>("onTools");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("idKeys");
+        QTest::newRow("Control Panel: the settings centre, spawned")
+            << true << "Command7"
+            << "settings" << QStringList{"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"};
+        QTest::newRow("Calculator: spawned")
+            << false << "Command1"
+            << "calculator" << QStringList{"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"};
+        QTest::newRow("NotePad: the text editor, D-Bus-activated")
+            << false << "Command5" << editorService
+            << QStringList{"desktop-startup-id", "activation-token"};
+    }
+    // The program starts, and gets the id of the click that started it where its kind of start
+    // carries it, under every name it goes by.
+    void launchButtonStartsTheDesktopsOwnProgramWithTheId() {
+        QFETCH(bool, onTools);
+        QFETCH(QString, control);
+        QFETCH(QString, program);
+        QFETCH(QStringList, idKeys);
+        QorProcess qor(gnome.environment());
+        QVERIFY(qor.start());
+        qulonglong window = qor.waitForWindow(mainTitle);
+        QVERIFY2(window, "the main window did not appear");
+        if (onTools) {
+            QorProcess::click(window, nextPage);
+            window = qor.waitForWindow(toolsTitle);
+            QVERIFY2(window, "the tools window did not appear");
+        }
+        QorProcess::click(window,
+                          centreOf(onTools ? WindowName::Frmprogress : WindowName::Form1, control));
+
+        QVERIFY2(QTest::qWaitFor([&] { return !gnome.desktop.record(program).isEmpty(); }, 15000),
+                 qPrintable("the fixture " + program + " did not start; started: " +
+                            QDir(gnome.desktop.at("out")).entryList(QDir::Files).join(", ")));
+        const auto record = valuesOf(gnome.desktop.record(program));
+        const QString id = record.value(idKeys.first());
+        QVERIFY2(id.contains("_TIME"),
+                 qPrintable("no launch id: " + gnome.desktop.record(program)));
+        for (const QString& key : idKeys)
+            QCOMPARE(record.value(key), id);
+        QVERIFY2(gnome.desktop.record("wm-settings").isEmpty(),
+                 "the window manager's tool was started");
+    }
+
+    void startedWindowTakesTheFocusUnlessTheUserClickedBack_data() {
+        QTest::addColumn<bool>("clickBack");
+        QTest::newRow("left alone") << false;
+        QTest::newRow("clicked back into QOR") << true;
+    }
+    // The shell gives the started program's window the focus by the time of the click that
+    // launched it, which the id carries: a click back into QOR after it is the user's later
+    // choice, and the window then shows without taking the focus from QOR.
+    void startedWindowTakesTheFocusUnlessTheUserClickedBack() {
+        QFETCH(bool, clickBack);
+        QorProcess qor(gnome.environment());
+        QVERIFY(qor.start());
+        const qulonglong main = qor.waitForWindow(mainTitle);
+        QVERIFY2(main, "the main window did not appear");
+        QVERIFY2(x.waitFor([&] { return x.activeWindow() == main; }, 10000),
+                 "the main window did not take the focus");
+        // The calculator records its start and waits for the test before it shows its window.
+        gnome.desktop.write("out/calculator.hold", {});
+        QorProcess::click(main, centreOf(WindowName::Form1, "Command1"));
+        QVERIFY2(
+            QTest::qWaitFor([&] { return !gnome.desktop.record("calculator").isEmpty(); }, 15000),
+            "the calculator did not start");
+        if (clickBack) {
+            const quint32 launched = userTimeOf(main);
+            QorProcess::click(main, {2, 2});
+            QVERIFY2(QTest::qWaitFor([&] { return userTimeOf(main) != launched; }, 10000),
+                     "QOR did not take the click");
+        }
+        const QString pid = valuesOf(gnome.desktop.record("calculator")).value("pid");
+        QVERIFY(!pid.isEmpty());
+        ::kill(pid_t(pid.toInt()), SIGUSR1);
+        qulonglong started = 0;
+        QVERIFY2(x.waitFor([&] { return (started = x.visibleWindow("Fixture calculator")) != 0; },
+                           15000),
+                 "the calculator's window did not appear");
+        if (!clickBack) {
+            QVERIFY2(x.waitFor([&] { return x.activeWindow() == started; }, 10000),
+                     "the started window did not take the focus");
+            return;
+        }
+        // The shell decides as it maps the window; a while longer shows that no late activation
+        // follows.
+        QVERIFY2(!x.waitFor([&] { return x.activeWindow() == started; }, 2000),
+                 "the started window took the focus from the user's later click");
+        QCOMPARE(x.activeWindow(), main);
+    }
+
+private:
+    // The time of the latest input that a Qt window took, as it tells the window manager
+    // (_NET_WM_USER_TIME, on the window that _NET_WM_USER_TIME_WINDOW names).
+    quint32 userTimeOf(qulonglong window) {
+        const std::optional<quint32> timeWindow = cardinal(window, "_NET_WM_USER_TIME_WINDOW");
+        return cardinal(timeWindow.value_or(window), "_NET_WM_USER_TIME").value_or(0);
+    }
+
+    std::optional<quint32> cardinal(qulonglong window, const char* name) {
+        xcb_connection_t* c = x.xcbConnection();
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        if (atom == nullptr)
+            return std::nullopt;
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c,
+                                   xcb_get_property(c, 0, xcb_window_t(window), atom->atom,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+                                   nullptr);
+        free(atom);
+        std::optional<quint32> value;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+            value = *static_cast<quint32*>(xcb_get_property_value(reply));
+        free(reply);
+        return value;
+    }
+
+    XEvents x;
+    GnomeDesktop gnome;
+};
+
+QTEST_GUILESS_MAIN(GnomeShellEndToEnd)
+#include "tst_gnome.moc"
