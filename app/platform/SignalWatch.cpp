@@ -22,8 +22,10 @@ int wakeWrite = -1;
 struct sigaction previousAction[NSIG];
 bool handlerInstalled[NSIG];
 
-static_assert(std::atomic_bool::is_always_lock_free, "the signal handler needs a lock-free flag");
-std::atomic_bool caught[NSIG];
+// How many times each signal has arrived. Every watch remembers the count it was last given, so
+// each one learns of an arrival on its own, whenever it began and whoever else watches.
+static_assert(std::atomic_uint::is_always_lock_free, "the signal handler needs a lock-free count");
+std::atomic_uint arrivals[NSIG];
 
 std::vector<SignalWatch*> watchers;
 QSocketNotifier* wakeNotifier = nullptr;
@@ -43,7 +45,7 @@ void chainToPrevious(int signalNumber, siginfo_t* info, void* context) {
 
 extern "C" void markCaught(int signalNumber, siginfo_t* info, void* context) {
     const int savedErrno = errno;
-    caught[signalNumber].store(true);
+    arrivals[signalNumber].fetch_add(1);
     const char byte = 0;
     // A full pipe already holds an unread wake-up, and the mark set above is seen with it.
     [[maybe_unused]] const auto written = ::write(wakeWrite, &byte, 1);
@@ -92,14 +94,14 @@ void drainWakePipe() {
 void deliverCaughtSignals() {
     drainWakePipe();
     for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
-        if (!handlerInstalled[signalNumber] || !caught[signalNumber].exchange(false))
+        if (!handlerInstalled[signalNumber])
             continue;
         // A callback may end watches (or run a nested event loop that does): each one is looked
         // up again before it is called.
         std::vector<QPointer<SignalWatch>> current(watchers.begin(), watchers.end());
         for (const QPointer<SignalWatch>& watch : current) {
-            if (watch && watch->watches(signalNumber))
-                watch->deliver(signalNumber);
+            if (watch)
+                watch->deliverIfArrived(signalNumber);
         }
     }
 }
@@ -110,9 +112,9 @@ SignalWatch::SignalWatch(std::initializer_list<int> signalNumbers,
                          std::function<void(int)> onSignal, QObject* parent)
     : QObject(parent), signalNumbers(signalNumbers), onSignal(std::move(onSignal)) {
     openWakePipe();
-    // What arrived before this watch began is not its business.
+    // What arrived before this watch began is not its business; the other watches still get it.
     for (int signalNumber : signalNumbers)
-        caught[signalNumber].store(false);
+        given.push_back(arrivals[signalNumber].load());
     for (int signalNumber : signalNumbers)
         installHandler(signalNumber);
     watchers.push_back(this);
@@ -131,11 +133,32 @@ SignalWatch::~SignalWatch() {
 }
 
 bool SignalWatch::pending(int signalNumber) {
-    return signalNumber > 0 && signalNumber < NSIG && caught[signalNumber].load();
+    if (signalNumber <= 0 || signalNumber >= NSIG)
+        return false;
+    const unsigned arrived = arrivals[signalNumber].load();
+    return std::ranges::any_of(watchers, [&](const SignalWatch* watch) {
+        const auto at = std::ranges::find(watch->signalNumbers, signalNumber);
+        return at != watch->signalNumbers.end() &&
+               watch->given[std::size_t(at - watch->signalNumbers.begin())] != arrived;
+    });
 }
 
 bool SignalWatch::watches(int signalNumber) const {
     return std::ranges::find(signalNumbers, signalNumber) != signalNumbers.end();
+}
+
+void SignalWatch::deliverIfArrived(int signalNumber) {
+    const auto at = std::ranges::find(signalNumbers, signalNumber);
+    if (at == signalNumbers.end())
+        return;
+    unsigned& count = given[std::size_t(at - signalNumbers.begin())];
+    const unsigned arrived = arrivals[signalNumber].load();
+    if (count == arrived)
+        return;
+    // Marked as given before the callback runs, so that a nested event loop in it does not give
+    // the same arrival again.
+    count = arrived;
+    onSignal(signalNumber);
 }
 
 } // namespace qor

@@ -23,13 +23,16 @@ public:
     ~SignalWatch() override;
 
     bool watches(int signalNumber) const;
-    // Whether the signal has arrived and waits to be delivered: for a wait that holds back the
-    // event loop's socket notifications and must still give way to it.
+    // Whether the signal has arrived and some watch of it has yet to be given it: for a wait that
+    // holds back the event loop's socket notifications and must still give way to it.
     static bool pending(int signalNumber);
-    void deliver(int signalNumber) { onSignal(signalNumber); }
+    // Calls back when the signal has arrived since this watch was last given it.
+    void deliverIfArrived(int signalNumber);
 
 private:
     std::vector<int> signalNumbers;
+    // For each of signalNumbers, the count of its arrivals that this watch has been given.
+    std::vector<unsigned> given;
     std::function<void(int)> onSignal;
 };
 
