@@ -13,6 +13,19 @@ void Dispatcher::run(const std::function<void()>& handler) {
         return;
     ++depth;
     try {
+        runCatching(handler);
+    } catch (...) {
+        // Whatever escapes even the failure path (a box that cannot be shown, memory that runs
+        // out) must not leave the handler counted as running: the windows it unloaded would
+        // never be released, and the program would never end with its last window.
+        leave();
+        throw;
+    }
+    leave();
+}
+
+void Dispatcher::runCatching(const std::function<void()>& handler) {
+    try {
         handler();
     } catch (const ProgramEnded&) {
         finish(status);
@@ -38,6 +51,9 @@ void Dispatcher::run(const std::function<void()>& handler) {
         }
         finish(status);
     }
+}
+
+void Dispatcher::leave() {
     --depth;
     if (depth > 0 || !registry)
         return;

@@ -29,6 +29,9 @@ public:
     int exitStatus() const { return status; }
 
 private:
+    void runCatching(const std::function<void()>& handler);
+    // Ends a run: once the outermost handler is over, what it unloaded is released.
+    void leave();
     void finish(int exitStatus);
 
     MessageService& messages;

@@ -184,6 +184,35 @@ private slots:
         QVERIFY(!program.ended());
         QCOMPARE(program.registry.state(WindowName::Form4), WindowRegistry::State::Shown);
     }
+
+    // The box that reports a failure cannot be shown either, so something escapes the dispatcher:
+    // the window the handler unloaded is still released, and the program still ends with its last
+    // window.
+    void whatEscapesTheFailurePathLeavesTheDispatcherSettled_data() {
+        QTest::addColumn<bool>("launchFailure");
+        QTest::newRow("launch failure") << true;
+        QTest::newRow("other failure") << false;
+    }
+    void whatEscapesTheFailurePathLeavesTheDispatcherSettled() {
+        QFETCH(bool, launchFailure);
+        TestProgram program(probeTypes());
+        program.show(WindowName::Form5);
+        program.show(WindowName::Form4);
+        const QPointer<LiveWindow> unloaded = &program.window(WindowName::Form4);
+        program.messages.onShow = [](const Message&) {
+            throw std::runtime_error("the box cannot be shown");
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, program.event([&] {
+            program.registry.Unload(WindowName::Form4);
+            if (launchFailure)
+                throw LaunchFailure("File not found: nothing.exe");
+            throw Failure("Overflow");
+        }));
+        QTRY_VERIFY(unloaded.isNull());
+        program.messages.onShow = nullptr;
+        program.event([&] { program.registry.Unload(WindowName::Form5); });
+        QVERIFY(program.ended());
+    }
 };
 
 QTEST_MAIN(RegistryTest)
