@@ -1,5 +1,6 @@
 #include "ui/x11/ZeroedImage.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QTest>
 
@@ -55,6 +56,28 @@ private slots:
     void nothingForAnEmptySize() {
         QVERIFY(zeroedImage(QSize(0, 10), QImage::Format_ARGB32_Premultiplied).isNull());
         QVERIFY(zeroedImage(QSize(10, -1), QImage::Format_ARGB32_Premultiplied).isNull());
+    }
+
+    // A size that fits in memory but not in QImage: the pages mapped for it go back at once.
+    void aSizeQImageRejectsKeepsNoMemory() {
+        const QSize tooWide(70'000'000, 1);
+        const qint64 mapped = qint64(tooWide.width()) * 4;
+        const qint64 before = addressSpaceInUse();
+        QVERIFY(before > 0);
+        QVERIFY(zeroedImage(tooWide, QImage::Format_ARGB32_Premultiplied).isNull());
+        QCOMPARE_LT(addressSpaceInUse() - before, mapped / 2);
+    }
+
+private:
+    // The process's virtual memory in bytes, from the kernel's account of it.
+    static qint64 addressSpaceInUse() {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return -1;
     }
 };
 

@@ -40,8 +40,13 @@ QImage zeroedImage(QSize size, QImage::Format format) {
         return {};
     // Only advice: where the kernel declines, the pages are ordinary ones.
     madvise(address, length, MADV_HUGEPAGE);
-    return QImage(static_cast<uchar*>(address), size.width(), size.height(), qsizetype(lineBytes),
-                  format, unmap, new Mapping{address, length});
+    auto* mapping = new Mapping{address, length};
+    QImage image(static_cast<uchar*>(address), size.width(), size.height(), qsizetype(lineBytes),
+                 format, unmap, mapping);
+    // An image that QImage rejects (one wider than it can address, say) never calls its clean-up.
+    if (image.isNull())
+        unmap(mapping);
+    return image;
 }
 
 } // namespace qor
