@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,13 +52,28 @@ void makeFixtureDesktop() {
     desktop->write("data/applications/sleeper.desktop",
                    QStringLiteral("[Desktop Entry]\nType=Application\nName=Sleeper\nExec=%1\n")
                        .arg(at("bin/sleeper")));
+    // Writes its process id, session and blocked and ignored signals to out/<name>.
+    desktop->write("bin/state",
+                   QStringLiteral("#!/bin/sh\nset -- \"$1\" $(cut -d' ' -f6 /proc/$$/stat)\n"
+                                  "{ echo \"pid=$$\"; echo \"session=$2\"; "
+                                  "grep -E '^Sig(Blk|Ign):' /proc/$$/status | tr -d ' \\t' | "
+                                  "tr : =; } > '%1/'\"$1.tmp\"\n"
+                                  "mv '%1/'\"$1.tmp\" '%1/'\"$1\"\n")
+                       .arg(at("out")));
+    desktop->write("bin/state-on-path",
+                   QStringLiteral("#!/bin/sh\nexec '%1' state-on-path\n").arg(at("bin/state")));
+    desktop->write("data/applications/state.desktop",
+                   QStringLiteral("[Desktop Entry]\nType=Application\nName=State\nExec=%1 "
+                                  "state-of-entry\n")
+                       .arg(at("bin/state")));
     desktop->write("config/mimeapps.list", "[Default Applications]\ntext/plain=z-editor.desktop\n");
     desktop->write("config/qor/programs.conf", "[Programs]\n"
                                                "Dialer=record user-dialer\n"
                                                "scandskw=disks.desktop\n"
                                                "appwiz.cpl=org.example.Missing.desktop\n"
                                                "sysdm.cpl='unclosed\n"
-                                               "sleeper=sleeper.desktop\n");
+                                               "sleeper=sleeper.desktop\n"
+                                               "state-of-entry=state.desktop\n");
     if (!desktop->failures().isEmpty())
         qFatal("cannot write %s", qPrintable(desktop->failures()));
 
@@ -141,6 +157,44 @@ private slots:
         DesktopProgramLauncher().start(commandLine, ShowStyle::Normal);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desktop->recordFile(record)), 10000);
         QCOMPARE(desktop->record(record), arguments);
+    }
+
+    void startedProgramsBeginAlikeByEitherRoute_data() {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("record");
+        QTest::newRow("from PATH") << "state-on-path"
+                                   << "state-on-path";
+        QTest::newRow("from a desktop entry") << "state-of-entry"
+                                              << "state-of-entry";
+    }
+    // A started program has a session of its own (a Ctrl+C in QOR's terminal is not for it), no
+    // signal blocked and none ignored of those QOR handles, whatever QOR blocks and ignores.
+    void startedProgramsBeginAlikeByEitherRoute() {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, record);
+        sigset_t blocked, before;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGUSR1);
+        sigprocmask(SIG_BLOCK, &blocked, &before);
+        const auto ignored = {SIGPIPE, SIGHUP, SIGINT};
+        for (int signalNumber : ignored)
+            std::signal(signalNumber, SIG_IGN);
+        QFile::remove(desktop->recordFile(record));
+        DesktopProgramLauncher().start(commandLine, ShowStyle::Normal);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        for (int signalNumber : ignored)
+            std::signal(signalNumber, SIG_DFL);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desktop->recordFile(record)), 10000);
+        QHash<QString, QString> state;
+        for (const QString& line : desktop->record(record).split('\n', Qt::SkipEmptyParts))
+            state.insert(line.section('=', 0, 0), line.section('=', 1));
+        QVERIFY2(!state.value("pid").isEmpty(), qPrintable(desktop->record(record)));
+        QCOMPARE(state.value("session"), state.value("pid"));
+        QCOMPARE(state.value("SigBlk").toULongLong(nullptr, 16), 0ULL);
+        const qulonglong ignoredNow = state.value("SigIgn").toULongLong(nullptr, 16);
+        for (int signalNumber : ignored)
+            QVERIFY2(!(ignoredNow & (1ULL << (signalNumber - 1))),
+                     qPrintable(QStringLiteral("signal %1 is ignored").arg(signalNumber)));
     }
 
     void nothingFoundSaysWhatWasLookedFor_data() {

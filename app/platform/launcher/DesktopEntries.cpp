@@ -6,12 +6,12 @@
 #include "app/Services.h"
 #include "app/platform/launcher/ChildReaper.h"
 #include "app/platform/launcher/LaunchContext.h"
+#include "app/platform/launcher/StartedProgram.h"
 #include "app/platform/launcher/StartupFeedback.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -221,13 +221,9 @@ StartingProgram startingProgram(GDesktopAppInfo* info) {
     return program;
 }
 
-// Runs in the started program before it execs: it begins with no signal blocked and with
-// default handling of SIGPIPE, whatever QOR itself blocks or ignores.
-void resetSignals(gpointer) {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    signal(SIGPIPE, SIG_DFL);
+// Runs in the started program before it execs, as the programs from PATH are started.
+void prepare(gpointer) {
+    prepareStartedProgram();
 }
 
 // Called with each program GIO starts (one per file for a program that takes only one).
@@ -401,7 +397,7 @@ void launch(const QString& id, const QStringList& uris, StartupFeedback& feedbac
     // address space to make and tear down before the program runs.
     const bool started = g.g_desktop_app_info_launch_uris_as_manager(
         entry.get(), uriList, context.get(),
-        GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), resetSignals, nullptr,
+        GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), prepare, nullptr,
         collectWhenDone, nullptr, &error);
     g_list_free_full(uriList, g_free);
     if (!started) {

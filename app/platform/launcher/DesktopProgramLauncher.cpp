@@ -4,6 +4,7 @@
 #include "app/platform/LogOffSignals.h"
 #include "app/platform/launcher/ChildReaper.h"
 #include "app/platform/launcher/DesktopEntries.h"
+#include "app/platform/launcher/StartedProgram.h"
 #include "app/platform/launcher/UserPrograms.h"
 #include "ui/UserTime.h"
 
@@ -35,9 +36,9 @@ bool spawn(const QString& path, const QStringList& arguments) {
     sigset_t none, handled;
     sigemptyset(&none);
     sigemptyset(&handled);
-    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGCHLD, SIGPIPE})
+    for (int signal : signalsDefaultInStartedPrograms)
         sigaddset(&handled, signal);
-    // The program starts with no signal blocked and default handling of the ones QOR catches.
+    // As prepareStartedProgram does for a program from a desktop entry.
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &handled);
     posix_spawnattr_setflags(&attributes,
