@@ -217,12 +217,24 @@ bool XEvents::eachViewable(unsigned window, const std::function<bool(unsigned)>&
 qulonglong XEvents::visibleWindow(const QString& title) {
     unsigned match = 0;
     eachViewable(root, [&](unsigned window) {
-        if (titleOf(window) != title)
+        if (titleOf(window) != title || isDrawnFrame(window))
             return false;
         match = window;
         return true;
     });
     return match;
+}
+
+bool XEvents::isDrawnFrame(unsigned window) {
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
+        nullptr));
+    if (!reply)
+        return false;
+    const QByteArray instance(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                              xcb_get_property_value_length(reply.get()));
+    return instance.startsWith(QByteArrayLiteral("mutter-x11-frames\0"));
 }
 
 QList<qulonglong> XEvents::visibleWindowsOf(qint64 pid) {

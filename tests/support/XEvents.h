@@ -61,6 +61,9 @@ public:
     // WM_NAME without it) is exactly `title`, or 0. Every top-level window it passes is watched
     // from then on, so a later title change or map of one wakes a wait.
     qulonglong visibleWindow(const QString& title);
+    // Whether the window is a frame that a program of the window manager's own draws around a
+    // client (mutter's, from GNOME 44 on): it carries its client's title, but is not the window.
+    bool isDrawnFrame(unsigned window);
     // The viewable windows of the process, in the order of the window tree.
     QList<qulonglong> visibleWindowsOf(qint64 pid);
     qulonglong activeWindow(); // _NET_ACTIVE_WINDOW of the root window, or 0

@@ -152,6 +152,13 @@ std::optional<QMargins> FrameExtentsRequest::answer(std::chrono::milliseconds bo
     if (!native)
         return std::nullopt;
     rememberFrame(connection, root, kind, *native);
+    // The answer is the window manager's word before it frames the window. Where the frames are
+    // drawn by a program of their own (mutter's, from GNOME 44 on), the answer can be another
+    // frame than the one drawn: the drawn one is checked as a remembered one is.
+    remembered = native;
+    asked = false;
+    watch.reset(new Watch{
+        ExtentsHeard(xcb_window_t(window.winId()), extents, [this] { checkFramed(); })});
     return inWindowPixels(*native, window);
 }
 
