@@ -157,8 +157,8 @@ std::optional<QMargins> FrameExtentsRequest::answer(std::chrono::milliseconds bo
     // frame than the one drawn: the drawn one is checked as a remembered one is.
     remembered = native;
     asked = false;
-    watch.reset(new Watch{
-        ExtentsHeard(xcb_window_t(window.winId()), extents, [this] { checkFramed(); })});
+    watch.reset(
+        new Watch{ExtentsHeard(xcb_window_t(window.winId()), extents, [this] { checkFramed(); })});
     return inWindowPixels(*native, window);
 }
 
