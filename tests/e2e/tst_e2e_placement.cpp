@@ -74,15 +74,14 @@ void lastStep(Way way, QorProcess& qor, qulonglong last) {
     case Way::SecretWord:
         QorProcess::type("quilt");
         break;
-    case Way::OptionsButton: {
-        // kwin_x11 maps its frame before it gives it a place, and sets the frame's extents as it
-        // does: a click before then misses the button.
-        XEvents x;
-        x.watch(last);
-        x.waitFor([&] { return x.reportedFrame(last).has_value(); }, 5000);
-        QorProcess::click(last, centreOf(WindowName::Form3, "Command1"));
+    case Way::OptionsButton:
+        // The options window's one button has the focus; Space presses it wherever the window
+        // stands. A click could miss it: kwin_x11 maps a frame before it gives it its place, and
+        // at times leaves the focus with the window clicked before.
+        QorProcess::activate(last);
+        QorProcess::waitUntilActive(last);
+        QorProcess::key("space");
         break;
-    }
     }
 }
 
