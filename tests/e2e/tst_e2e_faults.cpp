@@ -1,6 +1,7 @@
 #include "BuildValues.h"
 #include "support/FixtureDesktop.h"
 #include "support/HiddenPath.h"
+#include "support/PipeWait.h"
 #include "support/WindowPlaces.h"
 #include "support/X11Session.h"
 
@@ -48,17 +49,6 @@ bool reach(QorProcess& qor, State state) {
     QorProcess::type("wrong");
     QorProcess::key("Return");
     return qor.waitForWindow("Lets See") != 0;
-}
-
-// Whether a thread of the process waits in the opening of a named pipe for its other end.
-bool aThreadWaitsOnAPipe(qint64 pid) {
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
-    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile waitChannel(tasks + u'/' + task + QStringLiteral("/wchan"));
-        if (waitChannel.open(QIODevice::ReadOnly) && waitChannel.readAll() == "wait_for_partner")
-            return true;
-    }
-    return false;
 }
 
 // A process that has ended but is not yet collected stands in state Z.

@@ -2,6 +2,7 @@
 #include "app/platform/LogOffSignals.h"
 #include "app/platform/launcher/DesktopProgramLauncher.h"
 #include "support/FixtureDesktop.h"
+#include "support/PipeWait.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -30,17 +31,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
 };
-
-// Whether a thread of the process waits in the opening of a named pipe for its other end.
-bool aThreadWaitsOnAPipe(qint64 pid) {
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
-    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile waitChannel(tasks + u'/' + task + QStringLiteral("/wchan"));
-        if (waitChannel.open(QIODevice::ReadOnly) && waitChannel.readAll() == "wait_for_partner")
-            return true;
-    }
-    return false;
-}
 
 // An application folder that does not answer: one of its entries is a named pipe, whose opening
 // waits, as a read from a network mount that stopped answering does, until someone opens the
