@@ -2,7 +2,7 @@
 //   qor_paint_icons FOLDER SIZE...   writes FOLDER/<SIZE>x<SIZE>/apps/qor.png for each size.
 // The running program paints its window icon with the same code, so the two never drift apart.
 
-#include "app/ApplicationIcon.h"
+#include "program/ApplicationIcon.h"
 
 #include <QDir>
 #include <QImage>

@@ -14,10 +14,10 @@
 
 #include "app/Dispatcher.h"
 #include "app/WindowRegistry.h"
-#include "app/platform/PlatformSlideAwaySurfaceSource.h"
-#include "app/platform/QtKeystrokeService.h"
-#include "app/platform/QtScreenInfo.h"
-#include "app/platform/UnixOdbcDriverManager.h"
+#include "platform/PlatformSlideAwaySurfaceSource.h"
+#include "platform/QtKeystrokeService.h"
+#include "platform/QtScreenInfo.h"
+#include "platform/UnixOdbcDriverManager.h"
 #include "windows/AllWindows.h"
 
 #include <QApplication>

@@ -24,7 +24,7 @@
 
 #include "app/Dispatcher.h"
 #include "app/LaunchTable.h"
-#include "app/platform/launcher/DesktopProgramLauncher.h"
+#include "platform/launcher/DesktopProgramLauncher.h"
 
 #include <QApplication>
 #include <QDir>

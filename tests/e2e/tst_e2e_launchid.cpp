@@ -1,8 +1,8 @@
 // GLib's headers (through DesktopEntries' launch) come first; this test reaches GIO only through
 // the launcher.
 #include "app/Services.h"
-#include "app/platform/launcher/DesktopEntries.h"
-#include "app/platform/launcher/StartupFeedback.h"
+#include "platform/launcher/DesktopEntries.h"
+#include "platform/launcher/StartupFeedback.h"
 #include "support/FixtureDesktop.h"
 
 #include <QDir>

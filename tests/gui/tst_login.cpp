@@ -1,4 +1,4 @@
-#include "app/platform/QtKeystrokeService.h"
+#include "platform/QtKeystrokeService.h"
 #include "support/Fakes.h"
 #include "windows/options/Form3.h"
 #include "windows/options/frmLogin.h"

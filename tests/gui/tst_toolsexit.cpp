@@ -1,4 +1,4 @@
-#include "app/platform/QtKeystrokeService.h"
+#include "platform/QtKeystrokeService.h"
 #include "support/StubWindow.h"
 #include "support/ToolsShown.h"
 

@@ -1,4 +1,4 @@
-#include "app/QtTranslations.h"
+#include "program/QtTranslations.h"
 
 #include <QApplication>
 #include <QLineEdit>

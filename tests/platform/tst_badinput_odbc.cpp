@@ -1,4 +1,4 @@
-#include "app/platform/UnixOdbcDriverManager.h"
+#include "platform/UnixOdbcDriverManager.h"
 #include "support/OdbcConfiguration.h"
 
 #include <QTest>

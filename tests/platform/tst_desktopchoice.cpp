@@ -1,5 +1,5 @@
 #include "app/Services.h"
-#include "app/platform/launcher/ProgramResolver.h"
+#include "platform/launcher/ProgramResolver.h"
 #include "support/FixtureDesktop.h"
 
 #include <QCoreApplication>

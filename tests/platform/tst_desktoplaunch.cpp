@@ -1,5 +1,5 @@
 #include "app/Services.h"
-#include "app/platform/launcher/DesktopProgramLauncher.h"
+#include "platform/launcher/DesktopProgramLauncher.h"
 #include "support/FixtureDesktop.h"
 
 #include <glib.h>

@@ -1,6 +1,6 @@
 #include "app/Services.h"
-#include "app/platform/launcher/DesktopProgramLauncher.h"
-#include "app/platform/launcher/ProgramResolver.h"
+#include "platform/launcher/DesktopProgramLauncher.h"
+#include "platform/launcher/ProgramResolver.h"
 #include "support/FixtureDesktop.h"
 
 #include <QCoreApplication>

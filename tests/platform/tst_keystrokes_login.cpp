@@ -1,5 +1,5 @@
-#include "app/platform/QtKeystrokeService.h"
-#include "app/platform/QtMessageService.h"
+#include "platform/QtKeystrokeService.h"
+#include "platform/QtMessageService.h"
 #include "support/Fakes.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/Services.h"
-#include "app/platform/QtKeystrokeService.h"
-#include "app/platform/launcher/DesktopProgramLauncher.h"
+#include "platform/QtKeystrokeService.h"
+#include "platform/launcher/DesktopProgramLauncher.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/platform/launcher/DesktopProgramLauncher.h"
+#include "platform/launcher/DesktopProgramLauncher.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/platform/LogOffSignals.h"
+#include "platform/LogOffSignals.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "app/platform/QtMessageService.h"
+#include "platform/QtMessageService.h"
 
 #include <QApplication>
 #include <QMessageBox>

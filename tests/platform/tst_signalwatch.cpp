@@ -1,4 +1,4 @@
-#include "app/platform/SignalWatch.h"
+#include "platform/SignalWatch.h"
 
 #include <QCoreApplication>
 #include <QTest>

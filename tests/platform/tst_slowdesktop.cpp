@@ -1,6 +1,6 @@
 #include "app/Services.h"
-#include "app/platform/LogOffSignals.h"
-#include "app/platform/launcher/DesktopProgramLauncher.h"
+#include "platform/LogOffSignals.h"
+#include "platform/launcher/DesktopProgramLauncher.h"
 #include "support/FixtureDesktop.h"
 #include "support/PipeWait.h"
 

@@ -1,5 +1,5 @@
 #include "app/Services.h"
-#include "app/platform/UnixOdbcDriverManager.h"
+#include "platform/UnixOdbcDriverManager.h"
 #include "support/OdbcConfiguration.h"
 
 #include <QTest>

@@ -25,7 +25,8 @@ void RecordingMessages::show(const QString& prompt, MessageStyle style, const QS
 }
 
 TestProgram::TestProgram(std::vector<WindowType> types)
-    : registry(std::move(types), services, [this](int status) { quitStatus = status; }) {
+    : program(std::move(types), {launcher, messages, keystrokes, screen, driverManager, slideAway},
+              [this](int status) { quitStatus = status; }) {
     messages.ended = [this] { return registry.dispatcher().ended(); };
 }
 

@@ -4,7 +4,8 @@
 #include "app/Services.h"
 #include "app/WindowRegistry.h"
 #include "app/WindowTable.h"
-#include "app/platform/PlatformSlideAwaySurfaceSource.h"
+#include "platform/PlatformSlideAwaySurfaceSource.h"
+#include "program/Program.h"
 #include "support/ScriptedDriverManager.h"
 #include "windows/AllWindows.h"
 
@@ -75,7 +76,7 @@ public:
     ~TestProgram();
 
     // Runs an action as the platform runs an event handler.
-    void event(const std::function<void()>& action) { registry.dispatcher().run(action); }
+    void event(const std::function<void()>& action) { program.event(action); }
     void show(WindowName name) {
         event([&] { registry.Show(name); });
     }
@@ -88,9 +89,7 @@ public:
         });
     }
     // The log-off: every loaded window is closed in turn, hidden ones included.
-    void closeAll() {
-        event([this] { registry.closeAll(); });
-    }
+    void closeAll() { program.closeAll(); }
     LiveWindow& window(WindowName name);
     bool ended() const { return quitStatus.has_value(); }
 
@@ -102,9 +101,10 @@ public:
     ScriptedDriverManager driverManager;
     // Under the offscreen platform the window's own members are the slide-away surface.
     PlatformSlideAwaySurfaceSource slideAway{screen};
-    Services services{launcher, messages, keystrokes, screen, driverManager, slideAway};
     std::optional<int> quitStatus;
-    WindowRegistry registry;
+    Program program;
+    Services& services = program.services;
+    WindowRegistry& registry = program.registry;
 };
 
 // Replaces the type of one window, for windows whose code a test supplies.

@@ -1,6 +1,6 @@
 #include "support/OdbcConfiguration.h"
 
-#include "app/platform/UnixOdbcDriverManager.h"
+#include "platform/UnixOdbcDriverManager.h"
 #include "support/PlainTextField.h"
 #include "support/SortedComboList.h"
 #include "support/TestFiles.h"

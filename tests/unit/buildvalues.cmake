@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 set(QOR_APP_TITLE "Say \"hi\" to C:\\new\\ \\\"QOR\\\" \\")
 set(QOR_CONTACT_ADDRESS "line one\nline two\r\t@QOR_APP_TITLE@ \${x} ??= ; end")
 set(PROJECT_VERSION "1.2.3.4")
-include(${SOURCE_DIR}/app/BuildValues.cmake)
+include(${SOURCE_DIR}/program/BuildValues.cmake)
 qor_write_build_values(${WORK}/BuildValues.h)
 
 file(WRITE ${WORK}/print.cpp [[

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "platform/launcher/CommandLine.h"
 
 #include <QSet>
 #include <QTest>

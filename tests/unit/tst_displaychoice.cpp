@@ -1,4 +1,4 @@
-#include "app/DisplayChoice.h"
+#include "program/DisplayChoice.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "app/CommandLine.h"
-#include "app/platform/launcher/KeyFile.h"
-#include "app/platform/launcher/ProgramKey.h"
-#include "app/platform/launcher/PurposeTable.h"
-#include "app/platform/launcher/UserPrograms.h"
+#include "platform/launcher/CommandLine.h"
+#include "platform/launcher/KeyFile.h"
+#include "platform/launcher/ProgramKey.h"
+#include "platform/launcher/PurposeTable.h"
+#include "platform/launcher/UserPrograms.h"
 #include "support/TestFiles.h"
 
 #include <QFile>

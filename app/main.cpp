@@ -1,6 +1,0 @@
-#include "app/Application.h"
-#include "windows/AllWindows.h"
-
-int main(int argc, char** argv) {
-    return qor::runQor(argc, argv, qor::allWindowTypes());
-}
