@@ -7,9 +7,9 @@
 // and the program ends on its first frame instead: the peak memory of the run is then that of
 // the program with that window shown. With --stay the program goes on as qor does.
 
-#include "program/Application.h"
 #include "app/WindowRegistry.h"
 #include "bench/startup/FirstFrame.h"
+#include "program/Application.h"
 #include "ui/LiveWindow.h"
 #include "windows/AllWindows.h"
 
