@@ -92,9 +92,7 @@ void verifyEveryStepWasShown(const QList<Place>& seen, const QRect& start) {
 
 // Starts qor and presses "NEXT PAGE"; returns the tools window.
 qulonglong openTools(QorProcess& qor) {
-    if (!qor.start())
-        return 0;
-    const qulonglong main = qor.waitForWindow(mainTitle);
+    const qulonglong main = qor.startToMainWindow();
     if (!main)
         return 0;
     // "mousemove --sync" waits for the pointer to move, so it must not stand there already.
