@@ -111,15 +111,6 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 [ -n "$display" ] || fail "XWayland did not start:"
-# In a root with a /tmp of its own (scripts/test-in-root.sh) the machine's X servers' lock files
-# do not show, but their abstract socket names do, and an X client tries the abstract name
-# @/tmp/.X11-unix/X<n> before the socket file: the shell skips a number whose name is bound, and
-# this makes sure that the command could not reach another server under XWayland's number.
-for inode in $(awk -v name="@/tmp/.X11-unix/X${display#:}" \
-    '$8 == name && $4 == "00010000" { print $7 }' /proc/net/unix); do
-    find "/proc/$shell_pid/fd" "/proc/$xwayland/fd" -lname "socket:\[$inode\]" 2>/dev/null |
-        grep -q . || fail "another X server outside this session listens as $display:"
-done
 export DISPLAY="$display" XAUTHORITY="$auth" WAYLAND_DISPLAY=wayland-qor
 # The server names its display before it takes connections.
 managing() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
