@@ -49,16 +49,51 @@ case $wm in
 esac
 export QOR_WM=$wm
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$runtime/display" >"$runtime/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 100); do
-    display=$(tr -d '[:space:]' <"$runtime/display" 2>/dev/null || true)
-    [ -n "$display" ] && break
-    sleep 0.1
+# The display number must be free outside this machine's /tmp as well: a root (as
+# scripts/test-in-root.sh makes) has a /tmp of its own, where the lock files and socket files of
+# the machine's X servers do not show, but shares the machine's abstract socket names, and an X
+# client tries the abstract name @/tmp/.X11-unix/X<n> before the socket file. Left to choose
+# (-displayfd alone), an X server that does not bind the abstract name would take the number of
+# one of the machine's servers, and the window manager and the command would reach that one.
+taken() {
+    [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ] || [ -n "$(abstract_listeners "$1")" ]
+}
+# The inodes of the listening sockets bound to display $1's abstract name.
+abstract_listeners() {
+    awk -v name="@/tmp/.X11-unix/X$1" '$8 == name && $4 == "00010000" { print $7 }' /proc/net/unix
+}
+# Whether every listener on display $1's abstract name is a socket of process $2.
+abstract_name_ours() {
+    local inode
+    for inode in $(abstract_listeners "$1"); do
+        find "/proc/$2/fd" -lname "socket:\[$inode\]" 2>/dev/null | grep -q . || return 1
+    done
+}
+display= tries=0
+for number in $(seq 0 999); do
+    taken "$number" && continue
+    # An Xvfb that fails on every number (missing, or broken) is not tried a thousand times.
+    tries=$((tries + 1))
+    [ "$tries" -le 10 ] || break
+    # Another run may take the number first: the server then ends, and the next number is tried.
+    : >"$runtime/display"
+    Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$runtime/display" \
+        >"$runtime/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        display=$(tr -d '[:space:]' <"$runtime/display" 2>/dev/null || true)
+        [ -n "$display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -n "$display" ] && abstract_name_ours "$display" "$xvfb_pid"; then
+        break
+    fi
+    stop "$xvfb_pid"
+    xvfb_pid= display=
 done
 if [ -z "$display" ]; then
-    echo "Xvfb did not start:" >&2
+    echo "Xvfb did not start on a free display:" >&2
     cat "$runtime/xvfb.log" >&2
     exit 1
 fi

@@ -141,8 +141,7 @@ private slots:
 
     void mainAndToolsWindowsAreReadableAndAButtonPressesThroughIt() {
         QorProcess qor(programEnvironment());
-        QVERIFY(qor.start());
-        QVERIFY2(qor.waitForWindow(mainTitle), "the main window did not appear");
+        QVERIFY2(qor.startToMainWindow(), qPrintable(qor.startFailure()));
 
         const QJsonObject tree = treeWith(qor, mainTitle);
         const QJsonObject main = windowNamed(tree, mainTitle);
@@ -193,8 +192,7 @@ private slots:
         QVERIFY2(unusable.isEmpty(), qPrintable(unusable));
 
         QorProcess qor(environment);
-        QVERIFY(qor.start());
-        QVERIFY2(qor.waitForWindow(mainTitle), "the main window did not appear");
+        QVERIFY2(qor.startToMainWindow(), qPrintable(qor.startFailure()));
         QVERIFY(treeWith(qor, mainTitle).size() > 0);
         QCOMPARE(run(python,
                      {treeScript, "press", QString::number(qor.pid()), mainTitle, "NEXT PAGE"},

@@ -48,9 +48,8 @@ class CaptionsEndToEnd : public QObject {
 private slots:
     void captionsAndLabelsShowWhole() {
         QorProcess qor;
-        QVERIFY(qor.start());
-        const qulonglong main = qor.waitForWindow(mainTitle);
-        QVERIFY2(main, "the main window did not appear");
+        const qulonglong main = qor.startToMainWindow();
+        QVERIFY2(main, qPrintable(qor.startFailure()));
         QString cut = cutCaptionsOf(main, Form1::describe());
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
 

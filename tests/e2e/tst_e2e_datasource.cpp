@@ -88,7 +88,6 @@ private slots:
         QVERIFY2(unusable.isEmpty(), qPrintable(unusable));
 
         QorProcess qor(environment);
-        QVERIFY(qor.start());
         const QString failed = openDataSourceDialog(qor);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
 

@@ -23,11 +23,12 @@ namespace {
 const QPoint calculator = centreOf(WindowName::Form1, "Command1");
 const QPoint toolsClose = centreOf(WindowName::Frmprogress, "Command1");
 
-// The states the program can be in when a fault strikes, each reached as a user reaches it.
+// The states the program can be in when a fault strikes, each reached from qor's start as a user
+// reaches it.
 enum class State { MainShown, LaunchFailureBoxOpen, ToolsShown, ToolsHidden, LetsSeeBoxOpen };
 
 bool reach(QorProcess& qor, State state) {
-    const qulonglong main = qor.waitForWindow(mainTitle);
+    const qulonglong main = qor.startToMainWindow();
     if (!main || state == State::MainShown)
         return main != 0;
     if (state == State::LaunchFailureBoxOpen) {
@@ -79,7 +80,6 @@ private slots:
     void logOffEndsTheProgramInEveryState() {
         QFETCH(State, state);
         QorProcess qor;
-        QVERIFY(qor.start());
         QVERIFY2(reach(qor, state), "the state was not reached");
         qor.signal(SIGTERM);
         QVERIFY2(qor.waitForExit(30000), "the program did not end after SIGTERM");
@@ -90,7 +90,6 @@ private slots:
     // and the teardown after the event loop.
     void aStormOfLogOffSignalsEndsTheProgramWithStatusZero() {
         QorProcess qor;
-        QVERIFY(qor.start());
         QVERIFY(reach(qor, State::ToolsShown));
         const QString stat = QStringLiteral("/proc/%1/stat").arg(qor.pid());
         const int signalNumbers[] = {SIGTERM, SIGHUP, SIGINT};
@@ -119,9 +118,8 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(desktop.environment("XFCE"));
         QorProcess qor(environment);
-        QVERIFY(qor.start());
-        const qulonglong main = qor.waitForWindow(mainTitle);
-        QVERIFY(main);
+        const qulonglong main = qor.startToMainWindow();
+        QVERIFY2(main, qPrintable(qor.startFailure()));
         QorProcess::click(main, calculator);
         QVERIFY2(QTest::qWaitFor([&] { return aThreadWaitsOnAPipe(qor.pid()); }, 30000),
                  "the look-up never reached the folder");
@@ -138,9 +136,8 @@ private slots:
     // The real launcher on a machine without the calculator: a box, and the program goes on.
     void missingProgramIsReportedAndTheProgramGoesOn() {
         QorProcess qor;
-        QVERIFY(qor.start());
-        const qulonglong main = qor.waitForWindow(mainTitle);
-        QVERIFY(main);
+        const qulonglong main = qor.startToMainWindow();
+        QVERIFY2(main, qPrintable(qor.startFailure()));
         QorProcess::click(main, calculator);
         QVERIFY2(closeBoxWithEnter(qor, QString::fromUtf8(qor::build::applicationTitle)),
                  "no box for the missing program");
@@ -155,7 +152,6 @@ private slots:
     // program does not crash, and the click handler goes on once the box is answered.
     void loginClosedWhileItsBoxIsOpen() {
         QorProcess qor;
-        QVERIFY(qor.start());
         QVERIFY2(reach(qor, State::LetsSeeBoxOpen), "no \"Lets See\" box");
         run("wmctrl", {"-c", loginTitle});
         QVERIFY2(closeBoxWithEnter(qor, "Lets See"), "the box went away with its window");

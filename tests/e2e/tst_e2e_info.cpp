@@ -34,9 +34,8 @@ class InfoWindowsEndToEnd : public QObject {
 private slots:
     void aboutShowsCentredAndALetterKeyClosesIt() {
         QorProcess qor;
-        QVERIFY(qor.start());
-        const qulonglong main = qor.waitForWindow(mainTitle);
-        QVERIFY2(main, "the main window did not appear");
+        const qulonglong main = qor.startToMainWindow();
+        QVERIFY2(main, qPrintable(qor.startFailure()));
         XEvents x;
         QorProcess::click(main, about);
         const qulonglong window = waitForWindowOfSize(x, qor.pid(), aboutClient);
@@ -75,9 +74,8 @@ private slots:
         QFETCH(QPoint, button);
         QFETCH(QSize, client);
         QorProcess qor;
-        QVERIFY(qor.start());
-        const qulonglong main = qor.waitForWindow(mainTitle);
-        QVERIFY2(main, "the main window did not appear");
+        const qulonglong main = qor.startToMainWindow();
+        QVERIFY2(main, qPrintable(qor.startFailure()));
         XEvents x;
         QorProcess::click(main, button);
         const qulonglong window = waitForWindowOfSize(x, qor.pid(), client);
@@ -93,9 +91,8 @@ private slots:
 
     void freakyHypoCoversTheScreenUntilAltF4() {
         QorProcess qor;
-        QVERIFY(qor.start());
-        const qulonglong main = qor.waitForWindow(mainTitle);
-        QVERIFY2(main, "the main window did not appear");
+        const qulonglong main = qor.startToMainWindow();
+        QVERIFY2(main, qPrintable(qor.startFailure()));
         QorProcess::click(main, freakyHypo);
         const qulonglong saver = qor.waitForWindow(saverTitle);
         QVERIFY2(saver, "the screen saver window did not appear");

@@ -138,10 +138,8 @@ public:
         qor = std::make_unique<QorProcess>(environment);
         if (!desktop.failures().isEmpty())
             failure = "cannot write " + desktop.failures();
-        else if (!qor->start())
-            failure = "qor did not start";
-        else if (main = qor->waitForWindow(mainTitle); !main)
-            failure = "the main window did not appear";
+        else if (main = qor->startToMainWindow(); !main)
+            failure = qor->startFailure();
     }
 
     QString startupIdOf(const QString& name) {

@@ -27,9 +27,8 @@ class LoginEndToEnd : public QObject {
 private slots:
     void wrongThenRightPasswordOpensTheOptionsWindow() {
         QorProcess qor;
-        QVERIFY(qor.start());
-        const qulonglong main = qor.waitForWindow(mainTitle);
-        QVERIFY2(main, "the main window did not appear");
+        const qulonglong main = qor.startToMainWindow();
+        QVERIFY2(main, qPrintable(qor.startFailure()));
         QorProcess::click(main, nextPage);
         const qulonglong tools = qor.waitForWindow(toolsTitle);
         QVERIFY2(tools, "the tools window did not appear");
@@ -65,7 +64,6 @@ private slots:
     // dialog, which the program showed last, is the active window and stands above Form3.
     void theDataSourceDialogIsActiveAfterTheOptionsNotice() {
         QorProcess qor;
-        QVERIFY(qor.start());
         const QString failed = openDataSourceDialog(qor);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const qulonglong dialog = qor.waitForWindow(dataSourceTitle);

@@ -49,10 +49,8 @@ struct OnFixtureDesktop {
     OnFixtureDesktop() {
         if (!desktop.failures().isEmpty())
             failure = "cannot write " + desktop.failures();
-        else if (!qor.start())
-            failure = "qor did not start";
-        else if (main = qor.waitForWindow(mainTitle); !main)
-            failure = "the main window did not appear";
+        else if (main = qor.startToMainWindow(); !main)
+            failure = qor.startFailure();
     }
 };
 
@@ -102,9 +100,8 @@ class MainWindowEndToEnd : public QObject {
 private slots:
     void appearsCentredWithItsCaption() {
         QorProcess qor;
-        QVERIFY(qor.start());
-        const qulonglong window = qor.waitForWindow(mainTitle);
-        QVERIFY2(window, "the main window did not appear");
+        const qulonglong window = qor.startToMainWindow();
+        QVERIFY2(window, qPrintable(qor.startFailure()));
         // The frame is the one the window manager reports: each draws its own.
         XEvents x;
         const QRect client = x.clientArea(window);
@@ -124,9 +121,8 @@ private slots:
         QVERIFY(writeExecutable(bin.filePath("notepad"),
                                 QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(marker)));
         QorProcess qor(withFirstOnPath(bin.path()));
-        QVERIFY(qor.start());
-        const qulonglong window = qor.waitForWindow(mainTitle);
-        QVERIFY(window);
+        const qulonglong window = qor.startToMainWindow();
+        QVERIFY2(window, qPrintable(qor.startFailure()));
         QorProcess::click(window, notePad);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
         QVERIFY(qor.running());
@@ -189,9 +185,8 @@ private slots:
     // that the platform repaints shows the back colour again; drawings elsewhere stay.
     void platformRepaintsWipeTheDrawingsThere() {
         QorProcess qor;
-        QVERIFY(qor.start());
-        const qulonglong window = qor.waitForWindow(mainTitle);
-        QVERIFY(window);
+        const qulonglong window = qor.startToMainWindow();
+        QVERIFY2(window, qPrintable(qor.startFailure()));
         QVERIFY(QorProcess::waitUntilActive(window));
         const QRect client = QorProcess::clientArea(window);
         const QPoint at = client.topLeft();
@@ -272,8 +267,7 @@ private slots:
 
     void closeBoxEndsTheProgram() {
         QorProcess qor;
-        QVERIFY(qor.start());
-        QVERIFY(qor.waitForWindow(mainTitle));
+        QVERIFY2(qor.startToMainWindow(), qPrintable(qor.startFailure()));
         run("wmctrl", {"-c", mainTitle});
         QVERIFY(qor.waitForExit(30000));
         QCOMPARE(qor.exitCode(), 0);
@@ -281,8 +275,7 @@ private slots:
 
     void sigtermEndsTheProgram() {
         QorProcess qor;
-        QVERIFY(qor.start());
-        QVERIFY(qor.waitForWindow(mainTitle));
+        QVERIFY2(qor.startToMainWindow(), qPrintable(qor.startFailure()));
         qor.signal(SIGTERM);
         QVERIFY(qor.waitForExit(30000));
         QCOMPARE(qor.exitCode(), 0);

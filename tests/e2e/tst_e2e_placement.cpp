@@ -26,11 +26,9 @@ bool centred(const QRect& outer) {
 QString stepsBefore(Way way, QorProcess& qor, qulonglong& last) {
     if (way == Way::Start)
         return {};
-    if (!qor.start())
-        return "qor did not start";
-    last = qor.waitForWindow(mainTitle);
+    last = qor.startToMainWindow();
     if (!last)
-        return "the main window did not appear";
+        return qor.startFailure();
     // A first main window under a window manager that tells its frame only once drawn is centred
     // again then: the clicks wait for it to stand where it stays.
     XEvents x;

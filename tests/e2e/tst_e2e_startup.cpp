@@ -104,8 +104,8 @@ private slots:
     // Qt's own -display option chooses the X server when DISPLAY names none.
     void displayOptionReachesQt() {
         QorProcess qor(withoutDisplay());
-        QVERIFY(qor.start({"-display", qEnvironmentVariable("DISPLAY")}));
-        QVERIFY2(qor.waitForWindow(mainTitle), "no main window on the -display server");
+        QVERIFY2(qor.startToMainWindow({"-display", qEnvironmentVariable("DISPLAY")}),
+                 qPrintable("on the -display server: " + qor.startFailure()));
         qor.signal(SIGTERM);
         QVERIFY(qor.waitForExit());
         QCOMPARE(qor.exitCode(), 0);
@@ -121,9 +121,8 @@ private slots:
         QProcessEnvironment environment = withFirstOnPath(bin.path());
         environment.insert("WAYLAND_DISPLAY", "wayland-qor-test");
         QorProcess qor(environment);
-        QVERIFY(qor.start());
-        const qulonglong window = qor.waitForWindow(mainTitle);
-        QVERIFY2(window, "the main window did not appear through the X server");
+        const qulonglong window = qor.startToMainWindow();
+        QVERIFY2(window, qPrintable(qor.startFailure()));
         QorProcess::click(window, notePad);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record) && QFile(record).size() > 0, 10000);
         QFile file(record);
@@ -179,9 +178,8 @@ private slots:
 
     void everyWindowShowsTheApplicationIcon() {
         QorProcess qor;
-        QVERIFY(qor.start());
-        const qulonglong window = qor.waitForWindow(mainTitle);
-        QVERIFY(window);
+        const qulonglong window = qor.startToMainWindow();
+        QVERIFY2(window, qPrintable(qor.startFailure()));
         QorProcess::click(window, winPopUp);
         const qulonglong box = qor.waitForWindow("QOR");
         QVERIFY2(box, "no failure message");

@@ -1,11 +1,10 @@
 #include "support/WindowPlaces.h"
 #include "support/X11Session.h"
+#include "support/XEvents.h"
 
 #include <QDeadlineTimer>
 #include <QTest>
 #include <csignal>
-#include <cstdlib>
-#include <poll.h>
 #include <xcb/xcb.h>
 
 using namespace qor;
@@ -20,49 +19,43 @@ struct Place {
     friend bool operator==(const Place&, const Place&) = default;
 };
 
-// Watches one window from an X connection of its own and keeps every size and place that the X
-// server gives it, in order: what the screen showed, step by step.
+// Keeps every size and place that the X server gives one window, in order: what the screen
+// showed, step by step.
 class GeometryWatch {
 public:
-    explicit GeometryWatch(qulonglong window) : connection(xcb_connect(nullptr, nullptr)) {
-        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection, xcb_window_t(window), XCB_CW_EVENT_MASK, &mask);
-        // A round trip: the server watches the window before the test goes on.
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    explicit GeometryWatch(qulonglong window) : window(xcb_window_t(window)) {
+        events.watch(window);
+        events.alsoHandle([this](xcb_generic_event_t* event) { take(event); });
     }
-    ~GeometryWatch() { xcb_disconnect(connection); }
 
     // Collects until the window is destroyed, which the server does at the latest when the
     // program's connection closes, so no notice of the window can come after; then waits for
     // the process to end.
     void collectUntilExit(QorProcess& qor, int timeoutMs) {
         const QDeadlineTimer deadline(timeoutMs);
-        while (!destroyed && !deadline.hasExpired() && !xcb_connection_has_error(connection)) {
-            xcb_flush(connection);
-            pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
-            ::poll(&fd, 1, int(deadline.remainingTime()));
-            collect();
-        }
+        events.waitFor([this] { return destroyed; }, timeoutMs);
         qor.waitForExit(int(deadline.remainingTime()));
     }
 
     QList<Place> places;
 
 private:
-    void collect() {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            // Synthetic notices come from the window manager, not from the server's own record.
-            if (event->response_type == XCB_CONFIGURE_NOTIFY) {
-                const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+    void take(xcb_generic_event_t* event) {
+        // Synthetic notices come from the window manager, not from the server's own record; the
+        // window's own notices, not those that its parent hears of it.
+        if (event->response_type == XCB_CONFIGURE_NOTIFY) {
+            const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+            if (configure->event == window)
                 places << Place{configure->x, configure->y, configure->height};
-            }
-            destroyed = destroyed || (event->response_type & 0x7f) == XCB_DESTROY_NOTIFY;
-            std::free(event);
         }
+        if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY)
+            destroyed =
+                destroyed || reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window;
     }
 
+    const xcb_window_t window;
+    XEvents events;
     bool destroyed = false;
-    xcb_connection_t* connection;
 };
 
 // The exit as the screen of 1280 x 1024 pixels shows it: the fold to 29 pixels (435 twips) in
@@ -99,9 +92,7 @@ void verifyEveryStepWasShown(const QList<Place>& seen, const QRect& start) {
 
 // Starts qor and presses "NEXT PAGE"; returns the tools window.
 qulonglong openTools(QorProcess& qor) {
-    if (!qor.start())
-        return 0;
-    const qulonglong main = qor.waitForWindow(mainTitle);
+    const qulonglong main = qor.startToMainWindow();
     if (!main)
         return 0;
     // "mousemove --sync" waits for the pointer to move, so it must not stand there already.

@@ -111,9 +111,8 @@ private slots:
     // invisible border for resizing, which _NET_FRAME_EXTENTS leaves out.)
     void mainWindowIsCentredBelowTheTopBar() {
         QorProcess qor(gnome.environment());
-        QVERIFY(qor.start());
-        const qulonglong main = qor.waitForWindow(mainTitle);
-        QVERIFY2(main, "the main window did not appear");
+        const qulonglong main = qor.startToMainWindow();
+        QVERIFY2(main, qPrintable(qor.startFailure()));
         QVERIFY2(workArea().top() > 0, "the work area does not leave out the top bar");
         QVERIFY2(settled(main), qPrintable(placeOf(main)));
     }
@@ -141,9 +140,8 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QStringList, idKeys);
         QorProcess qor(gnome.environment());
-        QVERIFY(qor.start());
-        qulonglong window = qor.waitForWindow(mainTitle);
-        QVERIFY2(window, "the main window did not appear");
+        qulonglong window = qor.startToMainWindow();
+        QVERIFY2(window, qPrintable(qor.startFailure()));
         QVERIFY2(settled(window), qPrintable(placeOf(window)));
         QVERIFY2(active(window), "the main window did not take the focus");
         if (onTools) {
@@ -182,9 +180,8 @@ private slots:
     void startedWindowTakesTheFocusUnlessTheUserClickedBack() {
         QFETCH(bool, clickBack);
         QorProcess qor(gnome.environment());
-        QVERIFY(qor.start());
-        const qulonglong main = qor.waitForWindow(mainTitle);
-        QVERIFY2(main, "the main window did not appear");
+        const qulonglong main = qor.startToMainWindow();
+        QVERIFY2(main, qPrintable(qor.startFailure()));
         QVERIFY2(settled(main), qPrintable(placeOf(main)));
         QVERIFY2(active(main), "the main window did not take the focus");
         // The calculator records its start and waits for the test before it shows its window.

@@ -63,9 +63,9 @@ QString openDataSourceDialogFromTools(QorProcess& qor) {
 }
 
 QString openDataSourceDialog(QorProcess& qor) {
-    const qulonglong main = qor.waitForWindow(mainTitle);
+    const qulonglong main = qor.startToMainWindow();
     if (!main)
-        return "the main window did not appear";
+        return qor.startFailure();
     QorProcess::click(main, nextPage);
     return openDataSourceDialogFromTools(qor);
 }

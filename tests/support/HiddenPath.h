@@ -22,7 +22,7 @@ QString openOptionsFromTools(QorProcess& qor, qulonglong& options);
 // into the masked field, the right password with the login dialog's notices closed, then the
 // options window's button and its notice. Returns what went wrong, or an empty text.
 QString openDataSourceDialogFromTools(QorProcess& qor);
-// The same from the main window, through "NEXT PAGE".
+// The same from qor's start, through the main window's "NEXT PAGE".
 QString openDataSourceDialog(QorProcess& qor);
 
 } // namespace qor::test

@@ -2,6 +2,8 @@
 
 #include "base/Failure.h"
 
+#include <algorithm>
+
 namespace qor {
 
 void SortedComboList::failIfTold(Member member) const {
@@ -42,10 +44,13 @@ void SortedComboList::RemoveItem(std::int16_t position) {
     if (position < 0 || position >= items_.size())
         throw Failure("Invalid procedure call or argument");
     items_.removeAt(position);
-    if (position == listIndex_)
-        listIndex_ = -1;
-    else if (position < listIndex_)
+    // As in the live list: the selection stays on its item, which moves up when one above it
+    // goes; when its own item goes, it moves to the item that takes that place, or to the new
+    // last one, and to none only when the list is empty. No click is raised.
+    if (position < listIndex_)
         --listIndex_;
+    else if (position == listIndex_)
+        listIndex_ = std::int16_t(std::min<qsizetype>(position, items_.size() - 1));
 }
 
 std::int16_t SortedComboList::ListIndex() const {

@@ -1,5 +1,6 @@
 #include "support/X11Session.h"
 
+#include "support/WindowPlaces.h"
 #include "support/XEvents.h"
 
 #include <csignal>
@@ -33,6 +34,25 @@ bool QorProcess::start(const QStringList& arguments) {
     process.setArguments(arguments);
     process.start();
     return process.waitForStarted(5000);
+}
+
+qulonglong QorProcess::startToMainWindow(const QStringList& arguments, int timeoutMs) {
+    if (!start(arguments)) {
+        startFailure_ = "qor did not start: " + process.errorString();
+        return 0;
+    }
+    if (const qulonglong main = waitForWindow(mainTitle, timeoutMs)) {
+        startFailure_.clear();
+        return main;
+    }
+    startFailure_ = QStringLiteral("the main window did not appear within %1 ms").arg(timeoutMs);
+    // The wait ran no event loop: the process's end and output are taken in here.
+    process.waitForFinished(0);
+    if (!running())
+        startFailure_ += QStringLiteral("; qor ended with status %1").arg(exitCode());
+    if (const QString written = QString::fromLocal8Bit(output()).trimmed(); !written.isEmpty())
+        startFailure_ += "; qor wrote:\n" + written.right(2000);
+    return 0;
 }
 
 // Each wait looks at the server's state once its connection hears the changes, then sleeps until

@@ -19,6 +19,11 @@ public:
     ~QorProcess(); // kills the process if it still runs
 
     bool start(const QStringList& arguments = {});
+    // Starts qor and waits for its main window, as most tests begin. Returns the window, or 0
+    // and startFailure() says why.
+    qulonglong startToMainWindow(const QStringList& arguments = {}, int timeoutMs = 10000);
+    // Why startToMainWindow failed, with what qor wrote: a test's failure message.
+    QString startFailure() const { return startFailure_; }
     // The X window id of a visible top-level window whose title is exactly `title`, or 0.
     qulonglong waitForWindow(const QString& title, int timeoutMs = 10000);
     bool waitForWindowGone(const QString& title, int timeoutMs = 10000);
@@ -42,6 +47,7 @@ public:
 
 private:
     QProcess process;
+    QString startFailure_;
 };
 
 } // namespace qor::test
