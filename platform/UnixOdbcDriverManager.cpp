@@ -4,43 +4,31 @@
 
 namespace qor {
 
-UnixOdbcDriverManager::UnixOdbcDriverManager(const QByteArray& libraryName)
-    : libraryName_(libraryName) {}
-
-void UnixOdbcDriverManager::load() const {
-    if (loadTried_)
-        return;
-    loadTried_ = true;
-    SharedLibrary& library = library_.emplace(libraryName_);
-    // The narrow entry points: names come back as bytes, which the enumeration reads as UTF-8.
-    library.resolve(allocEnv_, "SQLAllocEnv");
-    library.resolve(dataSources_, "SQLDataSources");
-    library.resolve(freeEnv_, "SQLFreeEnv");
-    if (!library.isUsable()) {
-        loadError_ = QStringLiteral("The ODBC driver manager ") + library.error();
-        library_.reset();
-    }
+UnixOdbcDriverManager::Functions::Functions(SharedLibrary& library) {
+    library.resolve(allocEnv, "SQLAllocEnv");
+    library.resolve(dataSources, "SQLDataSources");
+    library.resolve(freeEnv, "SQLFreeEnv");
 }
 
+UnixOdbcDriverManager::UnixOdbcDriverManager(const QByteArray& libraryName)
+    : library_(libraryName) {}
+
 bool UnixOdbcDriverManager::isLoaded() const {
-    load();
-    return library_.has_value();
+    return library_.functions() != nullptr;
 }
 
 QString UnixOdbcDriverManager::loadError() const {
-    load();
-    return loadError_;
+    return isLoaded() ? QString() : QStringLiteral("The ODBC driver manager ") + library_.error();
 }
 
-void UnixOdbcDriverManager::requireLoaded() const {
-    load();
-    if (!library_)
-        throw Failure(loadError_.toStdString());
+const UnixOdbcDriverManager::Functions& UnixOdbcDriverManager::functions() const {
+    if (const Functions* loaded = library_.functions())
+        return *loaded;
+    throw Failure(loadError().toStdString());
 }
 
 std::int16_t UnixOdbcDriverManager::SQLAllocEnv(EnvironmentHandle* environment) {
-    requireLoaded();
-    return allocEnv_(environment);
+    return functions().allocEnv(environment);
 }
 
 std::int16_t UnixOdbcDriverManager::SQLDataSources(EnvironmentHandle environment,
@@ -48,15 +36,13 @@ std::int16_t UnixOdbcDriverManager::SQLDataSources(EnvironmentHandle environment
                                                    std::int16_t nameMax, std::int16_t* nameLength,
                                                    char* description, std::int16_t descriptionMax,
                                                    std::int16_t* descriptionLength) {
-    requireLoaded();
-    return dataSources_(environment, direction, reinterpret_cast<unsigned char*>(name), nameMax,
-                        nameLength, reinterpret_cast<unsigned char*>(description), descriptionMax,
-                        descriptionLength);
+    return functions().dataSources(
+        environment, direction, reinterpret_cast<unsigned char*>(name), nameMax, nameLength,
+        reinterpret_cast<unsigned char*>(description), descriptionMax, descriptionLength);
 }
 
 std::int16_t UnixOdbcDriverManager::SQLFreeEnv(EnvironmentHandle environment) {
-    requireLoaded();
-    return freeEnv_(environment);
+    return functions().freeEnv(environment);
 }
 
 } // namespace qor

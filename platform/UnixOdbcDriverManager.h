@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/DriverManager.h"
-#include "platform/SharedLibrary.h"
+#include "platform/RunTimeLibrary.h"
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 namespace qor {
 
@@ -31,21 +30,20 @@ public:
     std::int16_t SQLFreeEnv(EnvironmentHandle environment) override;
 
 private:
-    using AllocEnvFunction = short (*)(void**);
-    using DataSourcesFunction = short (*)(void*, unsigned short, unsigned char*, short, short*,
-                                          unsigned char*, short, short*);
-    using FreeEnvFunction = short (*)(void*);
+    // The narrow entry points: names come back as bytes, which the enumeration reads as UTF-8.
+    struct Functions {
+        explicit Functions(SharedLibrary& library);
 
-    void load() const;
-    void requireLoaded() const;
+        short (*allocEnv)(void**) = nullptr;
+        short (*dataSources)(void*, unsigned short, unsigned char*, short, short*, unsigned char*,
+                             short, short*) = nullptr;
+        short (*freeEnv)(void*) = nullptr;
+    };
 
-    QByteArray libraryName_;
-    mutable bool loadTried_ = false;
-    mutable std::optional<SharedLibrary> library_;
-    mutable QString loadError_;
-    mutable AllocEnvFunction allocEnv_ = nullptr;
-    mutable DataSourcesFunction dataSources_ = nullptr;
-    mutable FreeEnvFunction freeEnv_ = nullptr;
+    // The loaded functions; throws Failure with loadError() when they cannot be had.
+    const Functions& functions() const;
+
+    RunTimeLibrary<Functions> library_;
 };
 
 } // namespace qor

@@ -1,13 +1,12 @@
 #include "platform/X11SlideAwaySurface.h"
 
-#include "base/Pause.h"
+#include "platform/WindowManagerRelease.h"
 #include "ui/Twips.h"
 #include "ui/x11/DisplayServer.h"
 #include "ui/x11/Xcb.h"
 
 #include <QDeadlineTimer>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -18,18 +17,6 @@ namespace {
 // How long the window manager may take to let go of a withdrawn window. Past it, the exit takes
 // the window out of the manager's frame itself.
 constexpr int releaseTimeoutMs = 2000;
-
-// A window manager marks every window it manages with WM_STATE, and removes the mark or sets it
-// to Withdrawn once it has let the window go.
-bool managed(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t wmState) {
-    const xcb::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, wmState, XCB_ATOM_ANY, 0, 1), nullptr));
-    if (!reply || reply->type == XCB_ATOM_NONE || xcb_get_property_value_length(reply.get()) < 4)
-        return false;
-    std::uint32_t state = 0;
-    std::memcpy(&state, xcb_get_property_value(reply.get()), sizeof state);
-    return state != 0;
-}
 
 } // namespace
 
@@ -61,7 +48,8 @@ void X11SlideAwaySurface::takeFromWindowManager(QWidget& widget) {
     const xcb_window_t root = tree->root;
 
     const xcb_atom_t wmState = xcb::internAtom(connection, "WM_STATE");
-    if (managed(connection, window, wmState)) {
+    if (managedByWindowManager(connection, window, wmState)) {
+        WindowManagerRelease release(window);
         if (mapped) {
             xcb_unmap_window(connection, window);
             std::array<char, 32> withdrawn{};
@@ -74,10 +62,9 @@ void X11SlideAwaySurface::takeFromWindowManager(QWidget& widget) {
                            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
                                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                            withdrawn.data());
+            xcb_flush(connection);
         }
-        const QDeadlineTimer deadline(releaseTimeoutMs);
-        while (managed(connection, window, wmState) && !deadline.hasExpired())
-            pauseFor(std::chrono::microseconds(200));
+        release.wait(QDeadlineTimer(releaseTimeoutMs));
     }
 
     const std::uint32_t overrideRedirect = 1;

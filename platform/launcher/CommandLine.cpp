@@ -8,13 +8,6 @@ bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
-QString withoutExeSuffix(const QString& name) {
-    const QLatin1String suffix(".exe");
-    if (name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive))
-        return name.chopped(suffix.size());
-    return name;
-}
-
 QStringList candidateNames(const QString& program) {
     QStringList names{program, withoutExeSuffix(program), program.toLower(),
                       withoutExeSuffix(program.toLower())};
@@ -27,6 +20,13 @@ QString inDirectory(const QString& directory, const QString& name) {
 }
 
 } // namespace
+
+QString withoutExeSuffix(const QString& name) {
+    const QLatin1String suffix(".exe");
+    if (name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive))
+        return name.chopped(suffix.size());
+    return name;
+}
 
 SplitCommandLine splitCommandLine(const QString& commandLine) {
     QStringList words;

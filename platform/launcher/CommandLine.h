@@ -17,6 +17,10 @@ struct SplitCommandLine {
 // word is the program. Backslashes are ordinary characters, so Windows paths pass unchanged.
 SplitCommandLine splitCommandLine(const QString& commandLine);
 
+// The name without a trailing ".exe" in any case ("CALC.EXE" is "CALC"); ".exe" alone is a name
+// and stays.
+QString withoutExeSuffix(const QString& name);
+
 // Finds the program as a Linux user would expect a Windows name to be found. A name with "/" is
 // a path, used as it is. Any other name is looked for in each directory of the colon-separated
 // path variable: first as written, then without a trailing ".exe" in any case, then lower-cased.

@@ -10,10 +10,13 @@
 
 namespace qor {
 
-// Starts programs that outlive this program and leave no zombies. The program is found as
-// ProgramResolver describes (the user's programs.conf, then PATH, then the desktop's application
-// for the program's purpose), on a thread of its own (ResolverThread.h): a click waits for it at
-// most lookUpBound, with input held, and a log-off signal ends the wait at once.
+// Starts programs as QOR's own children: each gets a session of its own, so that it outlives QOR
+// (StartedProgram.h), and is collected when it ends, so that none stays behind as a zombie
+// (ChildReaper.h). Only a D-Bus-activatable desktop entry is started by the bus instead
+// (DesktopEntries.h). The program is found as ProgramResolver describes (the user's programs.conf,
+// then PATH, then the desktop's application for the program's purpose), on a thread of its own
+// (ResolverThread.h): a click waits for it at most lookUpBound, with input held, and a log-off
+// signal ends the wait at once.
 //
 // A program started from a desktop entry that asks for it gets launch feedback (StartupFeedback.h)
 // for the user's latest input (UserTime.h).

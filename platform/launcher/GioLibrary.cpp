@@ -1,17 +1,15 @@
 #include "platform/launcher/GioLibrary.h"
 
 #include "base/Failure.h"
+#include "platform/RunTimeLibrary.h"
 
 namespace qor {
 
 // GObject's functions are found through GIO, which depends on it.
-GioLibrary::GioLibrary() : library_("libgio-2.0.so.0") {
-#define QOR_GIO_BIND(name) library_.resolve(name, #name);
+GioLibrary::GioLibrary(SharedLibrary& library) {
+#define QOR_GIO_BIND(name) library.resolve(name, #name);
     QOR_GIO_FUNCTIONS(QOR_GIO_BIND)
 #undef QOR_GIO_BIND
-    if (!library_.isUsable())
-        throw LaunchFailure(
-            ("The desktop's applications cannot be read: " + library_.error()).toStdString());
 }
 
 GDesktopAppInfo* GioLibrary::asDesktopAppInfo(GAppInfo* info) const {
@@ -22,9 +20,11 @@ GDesktopAppInfo* GioLibrary::asDesktopAppInfo(GAppInfo* info) const {
 }
 
 const GioLibrary& gio() {
-    // A failed load throws out of the initialisation, and the next call tries again.
-    static const GioLibrary loaded;
-    return loaded;
+    static const RunTimeLibrary<GioLibrary> library("libgio-2.0.so.0");
+    if (const GioLibrary* loaded = library.functions())
+        return *loaded;
+    throw LaunchFailure(
+        ("The desktop's applications cannot be read: " + library.error()).toStdString());
 }
 
 } // namespace qor

@@ -50,9 +50,9 @@ namespace qor {
 // linked: Qt's event loop has loaded it anyway.
 class GioLibrary {
 public:
-    // Loads GIO and every function in the list. Throws LaunchFailure, with the loader's own words,
-    // when the library or one of its functions cannot be found.
-    GioLibrary();
+    // Looks up every function in the list in the loaded GIO; one that is missing makes the
+    // library unusable, and its error says which (RunTimeLibrary.h).
+    explicit GioLibrary(SharedLibrary& library);
 
 #define QOR_GIO_MEMBER(name) decltype(&::name) name = nullptr;
     QOR_GIO_FUNCTIONS(QOR_GIO_MEMBER)
@@ -60,13 +60,10 @@ public:
 
     // The GDesktopAppInfo that an application info is, or null when it is another kind.
     GDesktopAppInfo* asDesktopAppInfo(GAppInfo* info) const;
-
-private:
-    SharedLibrary library_;
 };
 
-// GIO, loaded on the first call and kept for the life of the process. Throws as the constructor
-// does, and the next call tries again.
+// GIO, loaded on the first call and kept for the life of the process. When the library or one of
+// its functions cannot be found, every call throws LaunchFailure with the loader's own words.
 const GioLibrary& gio();
 
 } // namespace qor

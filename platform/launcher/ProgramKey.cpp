@@ -11,12 +11,6 @@ QString withoutFolders(const QString& program) {
     return program.mid(lastSeparator + 1);
 }
 
-QString withoutExe(const QString& name) {
-    const QLatin1String suffix(".exe");
-    return name.size() > suffix.size() && name.endsWith(suffix) ? name.chopped(suffix.size())
-                                                                : name;
-}
-
 QString rundllKey(const QStringList& arguments) {
     if (arguments.isEmpty())
         return QStringLiteral("rundll32");
@@ -29,7 +23,7 @@ QString rundllKey(const QStringList& arguments) {
 } // namespace
 
 QString programKey(const SplitCommandLine& commandLine) {
-    const QString name = withoutExe(withoutFolders(commandLine.program).toLower());
+    const QString name = withoutExeSuffix(withoutFolders(commandLine.program)).toLower();
     if (name == u"rundll32")
         return rundllKey(commandLine.arguments);
     return name;

@@ -1,6 +1,6 @@
 #include "platform/launcher/StartupFeedback.h"
 
-#include "platform/SharedLibrary.h"
+#include "platform/RunTimeLibrary.h"
 #include "ui/x11/DisplayServer.h"
 
 #include <QFileInfo>
@@ -34,7 +34,7 @@ namespace {
 
 // The part of libstartup-notification that a launcher uses, named once as GioLibrary does.
 struct StartupNotificationLibrary {
-    StartupNotificationLibrary() : library("libstartup-notification-1.so.0") {
+    explicit StartupNotificationLibrary(SharedLibrary& library) {
 #define QOR_SN_BIND(name) library.resolve(name, #name);
         QOR_SN_FUNCTIONS(QOR_SN_BIND)
 #undef QOR_SN_BIND
@@ -43,14 +43,13 @@ struct StartupNotificationLibrary {
 #define QOR_SN_MEMBER(name) decltype(&::name) name = nullptr;
     QOR_SN_FUNCTIONS(QOR_SN_MEMBER)
 #undef QOR_SN_MEMBER
-
-    SharedLibrary library;
 };
 
 // Loaded on the first call; null, for the life of the process, when it cannot be.
 const StartupNotificationLibrary* startupNotification() {
-    static const StartupNotificationLibrary loaded;
-    return loaded.library.isUsable() ? &loaded : nullptr;
+    static const RunTimeLibrary<StartupNotificationLibrary> library(
+        "libstartup-notification-1.so.0");
+    return library.functions();
 }
 
 // The started program inherits DISPLAY, so its windows show on the screen that DISPLAY names:

@@ -27,7 +27,8 @@ public:
     // The X window id of a visible top-level window whose title is exactly `title`, or 0.
     qulonglong waitForWindow(const QString& title, int timeoutMs = 10000);
     bool waitForWindowGone(const QString& title, int timeoutMs = 10000);
-    // The client area on the screen, from xwininfo (absolute position, size).
+    // The client area on the screen (absolute position, size), as the X server reports it: the
+    // window's size and its origin translated to the root window.
     static QRect clientArea(qulonglong window);
     // Clicks at a point of a window's client area, in pixels.
     static void click(qulonglong window, QPoint point);

@@ -9,11 +9,10 @@ namespace qor {
 
 namespace {
 
-using skipOnFailure::action;
-using skipOnFailure::test;
+using skipOnFailure::attempt;
+using skipOnFailure::holds;
 
 constexpr int bufferSize = 1024;
-constexpr int finished = 0;
 
 using NarrowBuffer = std::array<char, bufferSize>;
 
@@ -45,124 +44,89 @@ std::int16_t nextPosition(std::int16_t position) {
     return static_cast<std::int16_t>(position + 1);
 }
 
+// One fetch's buffers and what the driver manager reported into them. The lengths and texts
+// outlive a fetch: a fetch that writes nothing leaves the previous lengths in place.
+struct FetchedSource {
+    NarrowBuffer nameBuffer;
+    NarrowBuffer descriptionBuffer;
+    std::int16_t nameLength = 0;
+    std::int16_t descriptionLength = 0;
+    QString name;
+    QString description;
+};
+
+// Fetches every data source and adds its name and driver description to the lists; ends when a
+// fetch returns anything but success (the name of a fetch that succeeded with information is
+// still added).
+void addDataSources(DriverManager& driverManager, EnvironmentHandle environment, ComboList& dsnList,
+                    ComboList& drivers) {
+    FetchedSource fetched;
+    std::int16_t returnCode = odbc::Success;
+    while (holds([&] { return returnCode == odbc::Success; })) {
+        attempt([&] { fetched.nameBuffer.fill(' '); });
+        attempt([&] { fetched.descriptionBuffer.fill(' '); });
+        // Preset as failed: a fetch that cannot run at all must end the loop, or a driver
+        // manager that is not loaded would keep the loop test true forever.
+        attempt([&] {
+            returnCode = odbc::Error;
+            returnCode = driverManager.SQLDataSources(
+                environment, odbc::FetchNext, fetched.nameBuffer.data(), bufferSize,
+                &fetched.nameLength, fetched.descriptionBuffer.data(), bufferSize,
+                &fetched.descriptionLength);
+        });
+        attempt([&] { fetched.name = leftmostText(fetched.nameBuffer, fetched.nameLength); });
+        attempt([&] {
+            fetched.description =
+                leftmostText(fetched.descriptionBuffer, fetched.descriptionLength);
+        });
+        // A fetch that delivers nothing leaves only spaces where the name stood.
+        if (holds([&] { return fetched.name != blankText(fetched.nameLength); })) {
+            attempt([&] { dsnList.AddItem(fetched.name); });
+            attempt([&] { drivers.AddItem(fetched.description); });
+        }
+    }
+}
+
+// The sorted driver list holds one description per data source: each run of equal neighbours
+// shrinks to one. A removal that fails is tried again.
+void removeRepeatedDrivers(ComboList& drivers) {
+    std::int16_t position = 0;
+    while (holds([&] { return position < drivers.ListCount(); })) {
+        if (holds([&] { return drivers.List(position) == drivers.List(nextPosition(position)); }))
+            attempt([&] { drivers.RemoveItem(position); });
+        else
+            attempt([&] { position = nextPosition(position); });
+    }
+}
+
 } // namespace
 
 void GetDSNsAndDrivers(DriverManager& driverManager, ComboList& dsnList, ComboList& drivers) {
-    NarrowBuffer nameBuffer;
-    NarrowBuffer descriptionBuffer;
+    attempt([&] { dsnList.AddItem(noDataSourceItem); });
+
     EnvironmentHandle environment = nullptr;
     bool environmentAllocated = false;
-    std::int16_t returnCode = odbc::Success;
-    std::int16_t nameLength = 0;
-    std::int16_t descriptionLength = 0;
-    QString currentName;
-    QString currentDescription;
-    std::int16_t position = 0;
+    if (holds([&] {
+            environmentAllocated = driverManager.SQLAllocEnv(&environment) != odbc::Error;
+            return environmentAllocated;
+        }))
+        addDataSources(driverManager, environment, dsnList, drivers);
 
-    int step = 3;
-    while (step != finished) {
-        switch (step) {
-        case 3:
-            step = action(4, [&] { dsnList.AddItem(noDataSourceItem); });
-            break;
-        case 4:
-            step = test(5, 14, [&] {
-                environmentAllocated = driverManager.SQLAllocEnv(&environment) != odbc::Error;
-                return environmentAllocated;
-            });
-            break;
-        case 5:
-            step = test(6, 14, [&] { return returnCode == odbc::Success; });
-            break;
-        case 6:
-            step = action(7, [&] { nameBuffer.fill(' '); });
-            break;
-        case 7:
-            step = action(8, [&] { descriptionBuffer.fill(' '); });
-            break;
-        case 8:
-            // Preset as failed: a fetch that cannot run at all must end the loop, or a driver
-            // manager that is not loaded would keep the loop test true forever.
-            step = action(9, [&] {
-                returnCode = odbc::Error;
-                returnCode = driverManager.SQLDataSources(
-                    environment, odbc::FetchNext, nameBuffer.data(), bufferSize, &nameLength,
-                    descriptionBuffer.data(), bufferSize, &descriptionLength);
-            });
-            break;
-        case 9:
-            step = action(10, [&] { currentName = leftmostText(nameBuffer, nameLength); });
-            break;
-        case 10:
-            step = action(11, [&] {
-                currentDescription = leftmostText(descriptionBuffer, descriptionLength);
-            });
-            break;
-        case 11:
-            // A fetch that delivers nothing leaves only spaces where the name stood.
-            step = test(12, 5, [&] { return currentName != blankText(nameLength); });
-            break;
-        case 12:
-            step = action(13, [&] { dsnList.AddItem(currentName); });
-            break;
-        case 13:
-            step = action(5, [&] { drivers.AddItem(currentDescription); });
-            break;
-        case 14:
-            step = test(15, 21, [&] { return dsnList.ListCount() > 0; });
-            break;
-        case 15:
-            step = test(16, 21, [&] { return drivers.ListCount() > 1; });
-            break;
-        case 16:
-            step = action(17, [&] { position = 0; });
-            break;
-        case 17:
-            step = test(18, 21, [&] { return position < drivers.ListCount(); });
-            break;
-        case 18:
-            step = test(19, 20, [&] {
-                return drivers.List(position) == drivers.List(nextPosition(position));
-            });
-            break;
-        case 19:
-            step = action(17, [&] { drivers.RemoveItem(position); });
-            break;
-        case 20:
-            step = action(17, [&] { position = nextPosition(position); });
-            break;
-        case 21:
-            step = action(finished, [&] { dsnList.setListIndex(0); });
-            break;
-        }
-    }
+    if (holds([&] { return dsnList.ListCount() > 0; }) &&
+        holds([&] { return drivers.ListCount() > 1; }))
+        removeRepeatedDrivers(drivers);
+
+    attempt([&] { dsnList.setListIndex(0); });
 
     // The environment was only needed for the fetches; keeping it would leak one per load.
     if (environmentAllocated)
-        action(finished, [&] { driverManager.SQLFreeEnv(environment); });
+        attempt([&] { driverManager.SQLFreeEnv(environment); });
 }
 
 void cboDSNList_Click(ComboList& dsnList, ComboList& drivers, TextField& server) {
-    int step = 1;
-    while (step != finished) {
-        switch (step) {
-        case 1:
-            step = test(2, 4, [&] { return dsnList.Text() == noDataSourceItem; });
-            break;
-        case 2:
-            step = action(3, [&] { server.setEnabled(true); });
-            break;
-        case 3:
-            step = action(finished, [&] { drivers.setEnabled(true); });
-            break;
-        case 4:
-            step = action(5, [&] { server.setEnabled(false); });
-            break;
-        case 5:
-            step = action(finished, [&] { drivers.setEnabled(false); });
-            break;
-        }
-    }
+    const bool noDataSource = holds([&] { return dsnList.Text() == noDataSourceItem; });
+    attempt([&] { server.setEnabled(noDataSource); });
+    attempt([&] { drivers.setEnabled(noDataSource); });
 }
 
 } // namespace qor

@@ -4,25 +4,23 @@
 
 namespace qor::skipOnFailure {
 
-// Operations in skip-on-failure mode are written as numbered steps; each step returns the number
-// of the step that runs next. A failure inside a step abandons the rest of that step and is
-// neither shown nor passed on.
+// Operations in skip-on-failure mode run their statements one after the other; a failure inside
+// a statement abandons the rest of that statement and is neither shown nor passed on.
 
-// An action that fails goes on as if it had done nothing, to the step it names.
-template <typename Action> int action(int next, Action&& act) {
+// An action that fails goes on as if it had done nothing.
+template <typename Action> void attempt(Action&& act) {
     try {
         act();
     } catch (const Failure&) {
     }
-    return next;
 }
 
-// A test that fails goes on into the branch it guards, as if its condition had held.
-template <typename Condition> int test(int next, int otherwise, Condition&& condition) {
+// A condition whose test fails counts as holding: the code it guards runs.
+template <typename Condition> bool holds(Condition&& condition) {
     try {
-        return condition() ? next : otherwise;
+        return condition();
     } catch (const Failure&) {
-        return next;
+        return true;
     }
 }
 
