@@ -1,5 +1,5 @@
-#include "platform/launcher/CommandLine.h"
 #include "fuzz/FuzzCheck.h"
+#include "platform/launcher/CommandLine.h"
 
 #include <cstdint>
 

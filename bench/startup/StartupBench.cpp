@@ -7,9 +7,9 @@
 // and the program ends on its first frame instead: the peak memory of the run is then that of
 // the program with that window shown. With --stay the program goes on as qor does.
 
-#include "program/Application.h"
 #include "app/WindowRegistry.h"
 #include "bench/startup/FirstFrame.h"
+#include "program/Application.h"
 #include "ui/LiveWindow.h"
 #include "windows/AllWindows.h"
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     int next = 1;
     const bool stay = next < argc && std::strcmp(argv[next], "--stay") == 0;
     next += stay;
-    std::optional<qor::WindowName> shown = qor::WindowName::Form1;
+    std::optional<qor::WindowName> shown = qor::WindowName::MainWindow;
     if (next < argc && !(shown = windowNamed(argv[next]))) {
         std::fprintf(stderr, "%s: no window named %s\n", argv[0], argv[next]);
         return 2;
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<qor::bench::FirstFrame> firstFrame;
     int qtArgc = 1;
     return qor::runQor(qtArgc, argv, qor::allWindowTypes(), [&](qor::WindowRegistry& registry) {
-        if (*shown != qor::WindowName::Form1)
+        if (*shown != qor::WindowName::MainWindow)
             registry.Show(*shown);
         if (qor::LiveWindow* window = registry.window(*shown); window && !stay)
             firstFrame = std::make_unique<qor::bench::FirstFrame>(window->windowHandle());

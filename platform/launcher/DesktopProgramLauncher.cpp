@@ -1,8 +1,8 @@
 #include "platform/launcher/DesktopProgramLauncher.h"
 
-#include "platform/launcher/CommandLine.h"
 #include "platform/LogOffSignals.h"
 #include "platform/launcher/ChildReaper.h"
+#include "platform/launcher/CommandLine.h"
 #include "platform/launcher/DesktopEntries.h"
 #include "platform/launcher/StartedProgram.h"
 #include "platform/launcher/UserPrograms.h"

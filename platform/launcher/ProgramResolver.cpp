@@ -1,7 +1,7 @@
 #include "platform/launcher/ProgramResolver.h"
 
-#include "platform/launcher/CommandLine.h"
 #include "app/Services.h"
+#include "platform/launcher/CommandLine.h"
 #include "platform/launcher/DesktopEntries.h"
 #include "platform/launcher/ProgramKey.h"
 #include "platform/launcher/UserPrograms.h"

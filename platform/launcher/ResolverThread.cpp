@@ -1,7 +1,7 @@
 #include "platform/launcher/ResolverThread.h"
 
-#include "platform/launcher/CommandLine.h"
 #include "base/Failure.h"
+#include "platform/launcher/CommandLine.h"
 #include "ui/EventHold.h"
 
 #include <QCoreApplication>
