@@ -8,19 +8,20 @@
 
 namespace qor {
 
-// Every window of the program, named as its module is. The names live here, beside the registry
-// that windows ask to show each other; the list of the windows themselves is windows/AllWindows.h.
+// Every window of the program, named by its role. The names live here, beside the registry that
+// windows ask to show each other; the list of the windows themselves is windows/AllWindows.h. The
+// data name a window's description, bindings and captions key on is the comment's.
 enum class WindowName {
-    Form1,
-    Frmprogress,
-    frmSplash,
-    frmSplash1,
-    frmLogin,
-    Form3,
-    Form4,
-    Form5,
-    frmODBCLogon,
-    form6
+    MainWindow,       // "Form1"
+    ToolsWindow,      // "Frmprogress"
+    AboutWindow,      // "frmSplash"
+    SplashWindow,     // "frmSplash1"
+    LoginWindow,      // "frmLogin"
+    OptionsWindow,    // "Form3"
+    TipWindow,        // "Form4"
+    ClosingNotice,    // "Form5"
+    DataSourceWindow, // "frmODBCLogon"
+    ScreenSaver       // "form6"
 };
 
 // A window as the registry knows it: how to describe it and how to create its code. A window

@@ -144,8 +144,8 @@ LiveRun runLiveExit(ExitWatch::Kind kind) {
     Services services{launcher, messages, keystrokes, screen, driverManager, slideAway};
     bool ended = false;
     WindowRegistry registry(allWindowTypes(), services, [&](int) { ended = true; });
-    registry.dispatcher().run([&] { registry.Show(WindowName::Frmprogress); });
-    LiveWindow* tools = registry.window(WindowName::Frmprogress);
+    registry.dispatcher().run([&] { registry.Show(WindowName::ToolsWindow); });
+    LiveWindow* tools = registry.window(WindowName::ToolsWindow);
     if (!tools)
         return {};
     processEventsFor(400);

@@ -91,7 +91,7 @@ int runQor(int argc, char** argv, std::vector<WindowType> windows, const Started
     Dispatcher& dispatcher = registry.dispatcher();
     LogOffSignals logOff([&] { registry.closeAll(); });
 
-    dispatcher.run([&] { registry.Show(WindowName::Form1); });
+    dispatcher.run([&] { registry.Show(WindowName::MainWindow); });
     if (dispatcher.ended())
         return dispatcher.exitStatus();
     if (started)

@@ -1,30 +1,30 @@
 #include "windows/AllWindows.h"
 
-#include "windows/datasource/frmODBCLogon.h"
-#include "windows/info/Form4.h"
-#include "windows/info/Form5.h"
-#include "windows/info/form6.h"
-#include "windows/info/frmSplash.h"
-#include "windows/info/frmSplash1.h"
-#include "windows/main/Form1.h"
-#include "windows/options/Form3.h"
-#include "windows/options/frmLogin.h"
-#include "windows/tools/Frmprogress.h"
+#include "windows/datasource/DataSourceWindow.h"
+#include "windows/info/AboutWindow.h"
+#include "windows/info/ClosingNotice.h"
+#include "windows/info/ScreenSaver.h"
+#include "windows/info/SplashWindow.h"
+#include "windows/info/TipWindow.h"
+#include "windows/main/MainWindow.h"
+#include "windows/options/LoginWindow.h"
+#include "windows/options/OptionsWindow.h"
+#include "windows/tools/ToolsWindow.h"
 
 namespace qor {
 
 std::vector<WindowType> allWindowTypes() {
     return {
-        windowType<Form1>(WindowName::Form1),
-        windowType<Frmprogress>(WindowName::Frmprogress),
-        windowType<frmSplash>(WindowName::frmSplash),
-        windowType<frmSplash1>(WindowName::frmSplash1),
-        windowType<frmLogin>(WindowName::frmLogin),
-        windowType<Form3>(WindowName::Form3),
-        windowType<Form4>(WindowName::Form4),
-        windowType<Form5>(WindowName::Form5),
-        windowType<frmODBCLogon>(WindowName::frmODBCLogon),
-        windowType<form6>(WindowName::form6),
+        windowType<MainWindow>(WindowName::MainWindow),
+        windowType<ToolsWindow>(WindowName::ToolsWindow),
+        windowType<AboutWindow>(WindowName::AboutWindow),
+        windowType<SplashWindow>(WindowName::SplashWindow),
+        windowType<LoginWindow>(WindowName::LoginWindow),
+        windowType<OptionsWindow>(WindowName::OptionsWindow),
+        WindowType{WindowName::TipWindow, &tipWindow},
+        WindowType{WindowName::ClosingNotice, &closingNotice},
+        windowType<DataSourceWindow>(WindowName::DataSourceWindow),
+        WindowType{WindowName::ScreenSaver, &screenSaver},
     };
 }
 

@@ -130,21 +130,21 @@ int main(int argc, char** argv) {
     }
 
     // The main window stays loaded, as in the program: unloading the last window would end it.
-    dispatcher.run([&] { registry.Show(WindowName::Form1); });
+    dispatcher.run([&] { registry.Show(WindowName::MainWindow); });
     std::vector<double> dialog, bare;
     QElapsedTimer clock;
     for (int round = 0; round <= rounds; ++round) {
         clock.start();
-        dispatcher.run([&] { registry.Show(WindowName::frmODBCLogon); });
+        dispatcher.run([&] { registry.Show(WindowName::DataSourceWindow); });
         const double shown = double(clock.nsecsElapsed()) / 1e6;
-        LiveWindow* window = registry.window(WindowName::frmODBCLogon);
+        LiveWindow* window = registry.window(WindowName::DataSourceWindow);
         // The data source list starts with its "(None)" item.
         if (!window || window->comboBox("cboDSNList").count() != count + 1) {
             std::fprintf(stderr, "%s: the dialog did not list the %d data sources (%d items)\n",
                          argv[0], count, window ? int(window->comboBox("cboDSNList").count()) : -1);
             return 1;
         }
-        dispatcher.run([&] { registry.Unload(WindowName::frmODBCLogon); });
+        dispatcher.run([&] { registry.Unload(WindowName::DataSourceWindow); });
         QCoreApplication::processEvents();
 
         clock.start();

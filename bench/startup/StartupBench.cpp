@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     int next = 1;
     const bool stay = next < argc && std::strcmp(argv[next], "--stay") == 0;
     next += stay;
-    std::optional<qor::WindowName> shown = qor::WindowName::Form1;
+    std::optional<qor::WindowName> shown = qor::WindowName::MainWindow;
     if (next < argc && !(shown = windowNamed(argv[next]))) {
         std::fprintf(stderr, "%s: no window named %s\n", argv[0], argv[next]);
         return 2;
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<qor::bench::FirstFrame> firstFrame;
     int qtArgc = 1;
     return qor::runQor(qtArgc, argv, qor::allWindowTypes(), [&](qor::WindowRegistry& registry) {
-        if (*shown != qor::WindowName::Form1)
+        if (*shown != qor::WindowName::MainWindow)
             registry.Show(*shown);
         if (qor::LiveWindow* window = registry.window(*shown); window && !stay)
             firstFrame = std::make_unique<qor::bench::FirstFrame>(window->windowHandle());

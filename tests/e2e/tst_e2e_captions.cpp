@@ -2,9 +2,9 @@
 #include "support/HiddenPath.h"
 #include "support/WindowPlaces.h"
 #include "support/X11Session.h"
-#include "windows/datasource/frmODBCLogon.h"
-#include "windows/main/Form1.h"
-#include "windows/tools/Frmprogress.h"
+#include "windows/datasource/DataSourceWindow.h"
+#include "windows/main/MainWindow.h"
+#include "windows/tools/ToolsWindow.h"
 
 #include <QTest>
 #include <csignal>
@@ -50,20 +50,20 @@ private slots:
         QorProcess qor;
         const qulonglong main = qor.startToMainWindow();
         QVERIFY2(main, qPrintable(qor.startFailure()));
-        QString cut = cutCaptionsOf(main, Form1::describe());
+        QString cut = cutCaptionsOf(main, MainWindow::describe());
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
 
         QorProcess::click(main, nextPage);
         const qulonglong tools = qor.waitForWindow(toolsTitle);
         QVERIFY2(tools, "the tools window did not appear");
-        cut = cutCaptionsOf(tools, Frmprogress::describe());
+        cut = cutCaptionsOf(tools, ToolsWindow::describe());
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
 
         const QString failed = openDataSourceDialogFromTools(qor);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const qulonglong dialog = qor.waitForWindow(dataSourceTitle);
         QVERIFY2(dialog, "the data source dialog did not appear");
-        cut = cutCaptionsOf(dialog, frmODBCLogon::describe());
+        cut = cutCaptionsOf(dialog, DataSourceWindow::describe());
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
 
         qor.signal(SIGTERM);

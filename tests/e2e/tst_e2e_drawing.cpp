@@ -1,5 +1,5 @@
 #include "windows/main/DrawingEffects.h"
-#include "windows/main/Form1.h"
+#include "windows/main/MainWindow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -43,7 +43,7 @@ struct PaintsCounted : QObject {
 
 // The main window with, past its client area, what the enlarged window must paint there itself.
 WindowDescription withContentBeyondTheClientArea() {
-    WindowDescription description = Form1::describe();
+    WindowDescription description = MainWindow::describe();
     description.controls.push_back({.name = "Beyond",
                                     .kind = ControlKind::Button,
                                     .caption = "Beyond",
@@ -67,10 +67,10 @@ private slots:
     void starFieldOnTheScreenIsWhatTheWindowPaints_data() {
         QTest::addColumn<WindowDescription>("description");
         QTest::addColumn<Before>("before");
-        QTest::newRow("main window") << Form1::describe() << Before::Nothing;
-        QTest::newRow("pointer circles drawn before") << Form1::describe() << Before::Drawings;
+        QTest::newRow("main window") << MainWindow::describe() << Before::Nothing;
+        QTest::newRow("pointer circles drawn before") << MainWindow::describe() << Before::Drawings;
         QTest::newRow("caption changed, not yet painted")
-            << Form1::describe() << Before::CaptionChange;
+            << MainWindow::describe() << Before::CaptionChange;
         QTest::newRow("controls, line and shape past the client area")
             << withContentBeyondTheClientArea() << Before::Nothing;
     }

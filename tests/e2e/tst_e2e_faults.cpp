@@ -20,8 +20,8 @@ using namespace qor::test;
 
 namespace {
 
-const QPoint calculator = centreOf(WindowName::Form1, "Command1");
-const QPoint toolsClose = centreOf(WindowName::Frmprogress, "Command1");
+const QPoint calculator = centreOf(WindowName::MainWindow, "Command1");
+const QPoint toolsClose = centreOf(WindowName::ToolsWindow, "Command1");
 
 // The states the program can be in when a fault strikes, each reached from qor's start as a user
 // reaches it.

@@ -10,14 +10,14 @@ using namespace qor::test;
 
 namespace {
 
-const QString saverTitle = titleOf(WindowName::form6);
+const QString saverTitle = titleOf(WindowName::ScreenSaver);
 const QRect screen(0, 0, 1280, 1024);
 
-const QPoint about = centreOf(WindowName::Form1, "Command4");
-const QPoint freakyHypo = centreOf(WindowName::Form1, "Command9");
-const QSize aboutClient = clientSizeOf(WindowName::frmSplash);
-const QPoint splashScreen = centreOf(WindowName::Form1, "Command6");
-const QSize splashClient = clientSizeOf(WindowName::frmSplash1);
+const QPoint about = centreOf(WindowName::MainWindow, "Command4");
+const QPoint freakyHypo = centreOf(WindowName::MainWindow, "Command9");
+const QSize aboutClient = clientSizeOf(WindowName::AboutWindow);
+const QPoint splashScreen = centreOf(WindowName::MainWindow, "Command6");
+const QSize splashClient = clientSizeOf(WindowName::SplashWindow);
 
 // The about and splash windows have empty captions, so they are found by their process
 // (_NET_WM_PID, set by Qt) and by their client size, which no other window of the program has.

@@ -18,8 +18,8 @@ using namespace qor::test;
 
 namespace {
 
-const QPoint calculator = centreOf(WindowName::Form1, "Command1");
-const QPoint notePad = centreOf(WindowName::Form1, "Command5");
+const QPoint calculator = centreOf(WindowName::MainWindow, "Command1");
+const QPoint notePad = centreOf(WindowName::MainWindow, "Command5");
 
 // A startup notification message as a desktop reads it.
 struct Notice {

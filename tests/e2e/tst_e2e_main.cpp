@@ -20,10 +20,10 @@ using namespace qor::test;
 
 namespace {
 
-const QPoint calculator = centreOf(WindowName::Form1, "Command1");
-const QPoint notePad = centreOf(WindowName::Form1, "Command5");
-const QPoint winPopUp = centreOf(WindowName::Form1, "Command2");
-const QPoint closeMyProggy = centreOf(WindowName::Form1, "Command8");
+const QPoint calculator = centreOf(WindowName::MainWindow, "Command1");
+const QPoint notePad = centreOf(WindowName::MainWindow, "Command5");
+const QPoint winPopUp = centreOf(WindowName::MainWindow, "Command2");
+const QPoint closeMyProggy = centreOf(WindowName::MainWindow, "Command8");
 
 // Writes a calculator and a text editor as desktop entries, the editor the default for plain
 // text, and Xfce's log-out command on PATH; returns the environment that uses that desktop.
@@ -107,7 +107,7 @@ private slots:
         const QRect client = x.clientArea(window);
         const QRect frame = client.marginsAdded(x.frameExtents(window));
         const bool centred = (frame.center() - QPoint(639, 511)).manhattanLength() <= 1;
-        QCOMPARE(client.size(), clientSizeOf(WindowName::Form1));
+        QCOMPARE(client.size(), clientSizeOf(WindowName::MainWindow));
         QVERIFY2(centred, qPrintable(QStringLiteral("frame centre %1,%2")
                                          .arg(frame.center().x())
                                          .arg(frame.center().y())));
@@ -158,7 +158,7 @@ private slots:
         states.start("xprop", {"-spy", "-id", QString::number(s.main), "_NET_WM_STATE"});
         QVERIFY(states.waitForStarted());
         QorProcess::click(s.main, closeMyProggy);
-        QVERIFY2(s.qor.waitForWindow(titleOf(WindowName::Form5)), "no closing notice");
+        QVERIFY2(s.qor.waitForWindow(titleOf(WindowName::ClosingNotice)), "no closing notice");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.desktop.recordFile("logout")), 10000);
         QVERIFY(s.qor.waitForWindowGone(mainTitle, 30000));
         states.terminate();

@@ -48,7 +48,7 @@ QString stepsBefore(Way way, QorProcess& qor, qulonglong& last) {
     if (!QorProcess::waitUntilActive(last))
         return "the tools window did not become active";
     if (way == Way::SecretWord) {
-        QorProcess::click(last, centreOf(WindowName::Frmprogress, "Text1"));
+        QorProcess::click(last, centreOf(WindowName::ToolsWindow, "Text1"));
         QorProcess::key("ctrl+a");
         return {};
     }
@@ -64,10 +64,10 @@ void lastStep(Way way, QorProcess& qor, qulonglong last) {
         QorProcess::click(last, nextPage);
         break;
     case Way::About:
-        QorProcess::click(last, centreOf(WindowName::Form1, "Command4"));
+        QorProcess::click(last, centreOf(WindowName::MainWindow, "Command4"));
         break;
     case Way::SplashScreen:
-        QorProcess::click(last, centreOf(WindowName::Form1, "Command6"));
+        QorProcess::click(last, centreOf(WindowName::MainWindow, "Command6"));
         break;
     case Way::SecretWord:
         QorProcess::type("quilt");
@@ -174,12 +174,12 @@ private slots:
         QTest::addColumn<WindowName>("window");
         QTest::addColumn<bool>("shownBefore");
         const QList<std::tuple<const char*, Way, WindowName>> windows = {
-            {"main window", Way::Start, WindowName::Form1},
-            {"tools (borderless)", Way::NextPage, WindowName::Frmprogress},
-            {"about", Way::About, WindowName::frmSplash},
-            {"splash screen", Way::SplashScreen, WindowName::frmSplash1},
-            {"login", Way::SecretWord, WindowName::frmLogin},
-            {"data source dialog", Way::OptionsButton, WindowName::frmODBCLogon}};
+            {"main window", Way::Start, WindowName::MainWindow},
+            {"tools (borderless)", Way::NextPage, WindowName::ToolsWindow},
+            {"about", Way::About, WindowName::AboutWindow},
+            {"splash screen", Way::SplashScreen, WindowName::SplashWindow},
+            {"login", Way::SecretWord, WindowName::LoginWindow},
+            {"data source dialog", Way::OptionsButton, WindowName::DataSourceWindow}};
         for (const auto& [name, way, window] : windows) {
             QTest::addRow("%s, first of its kind", name) << way << window << false;
             QTest::addRow("%s, shown before", name) << way << window << true;
@@ -207,7 +207,7 @@ private slots:
         QVERIFY(x.connected());
         FrameMemory memory(x);
         memory.clear();
-        showsWhereItStays(Way::Start, WindowName::Form1, true);
+        showsWhereItStays(Way::Start, WindowName::MainWindow, true);
         if (QTest::currentTestFailed())
             return;
         QList<quint32> records = memory.read();
@@ -222,7 +222,7 @@ private slots:
         QorProcess qor;
         QVERIFY(qor.start());
         const std::optional<XEvents::FirstShown> first =
-            x.waitForFirstShown(qor.pid(), clientSizeOf(WindowName::Form1));
+            x.waitForFirstShown(qor.pid(), clientSizeOf(WindowName::MainWindow));
         QVERIFY2(first, "the main window did not show");
         QVERIFY2(!centred(first->client.marginsAdded(first->frame)),
                  "the window was not placed by the frame remembered");

@@ -15,8 +15,8 @@ using namespace qor::test;
 
 namespace {
 
-const QPoint notePad = centreOf(WindowName::Form1, "Command5");
-const QPoint winPopUp = centreOf(WindowName::Form1, "Command2");
+const QPoint notePad = centreOf(WindowName::MainWindow, "Command5");
+const QPoint winPopUp = centreOf(WindowName::MainWindow, "Command2");
 
 // The environment of a machine with no display server at all.
 QProcessEnvironment withoutDisplay() {

@@ -12,7 +12,7 @@ using namespace qor::test;
 
 namespace {
 
-const QPoint closeButton = centreOf(WindowName::Frmprogress, "Command1");
+const QPoint closeButton = centreOf(WindowName::ToolsWindow, "Command1");
 
 struct Place {
     int left, top, height;

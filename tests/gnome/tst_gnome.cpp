@@ -151,9 +151,9 @@ private slots:
             QVERIFY2(settled(window, Frame::None), qPrintable(placeOf(window)));
             QVERIFY2(active(window), "the tools window did not take the focus");
         }
-        QVERIFY2(
-            press(window, centreOf(onTools ? WindowName::Frmprogress : WindowName::Form1, control)),
-            "QOR did not take the click");
+        QVERIFY2(press(window, centreOf(onTools ? WindowName::ToolsWindow : WindowName::MainWindow,
+                                        control)),
+                 "QOR did not take the click");
 
         QVERIFY2(QTest::qWaitFor([&] { return !gnome.desktop.record(program).isEmpty(); }, 15000),
                  qPrintable("the fixture " + program + " did not start; started: " +
@@ -186,7 +186,7 @@ private slots:
         QVERIFY2(active(main), "the main window did not take the focus");
         // The calculator records its start and waits for the test before it shows its window.
         gnome.desktop.write("out/calculator.hold", {});
-        QVERIFY2(press(main, centreOf(WindowName::Form1, "Command1")),
+        QVERIFY2(press(main, centreOf(WindowName::MainWindow, "Command1")),
                  "QOR did not take the click");
         QVERIFY2(
             QTest::qWaitFor([&] { return !gnome.desktop.record("calculator").isEmpty(); }, 15000),

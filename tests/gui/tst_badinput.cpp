@@ -54,20 +54,20 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("okButton");
         QTest::addColumn<bool>("okMessageCarriesText");
-        QTest::newRow("tools Text1") << WindowName::Frmprogress << "Text1" << QString() << false;
-        QTest::newRow("login user name") << WindowName::frmLogin << "txtUserName"
+        QTest::newRow("tools Text1") << WindowName::ToolsWindow << "Text1" << QString() << false;
+        QTest::newRow("login user name") << WindowName::LoginWindow << "txtUserName"
                                          << "cmdOK" << false;
-        QTest::newRow("login password") << WindowName::frmLogin << "txtPassword"
+        QTest::newRow("login password") << WindowName::LoginWindow << "txtPassword"
                                         << "cmdOK" << false;
-        QTest::newRow("data source UID") << WindowName::frmODBCLogon << "txtUID"
+        QTest::newRow("data source UID") << WindowName::DataSourceWindow << "txtUID"
                                          << "cmdOK" << true;
-        QTest::newRow("data source PWD") << WindowName::frmODBCLogon << "txtPWD"
+        QTest::newRow("data source PWD") << WindowName::DataSourceWindow << "txtPWD"
                                          << "cmdOK" << true;
-        QTest::newRow("data source database") << WindowName::frmODBCLogon << "txtDatabase"
+        QTest::newRow("data source database") << WindowName::DataSourceWindow << "txtDatabase"
                                               << "cmdOK" << true;
-        QTest::newRow("data source server") << WindowName::frmODBCLogon << "txtServer"
+        QTest::newRow("data source server") << WindowName::DataSourceWindow << "txtServer"
                                             << "cmdOK" << true;
-        QTest::newRow("tip Text1") << WindowName::Form4 << "Text1" << QString() << false;
+        QTest::newRow("tip Text1") << WindowName::TipWindow << "Text1" << QString() << false;
     }
     void longPasteIsKeptWhole() {
         QFETCH(WindowName, window);
@@ -119,8 +119,9 @@ private slots:
             expected << QString::fromLatin1(fetch.name);
         }
         std::sort(expected.begin() + 1, expected.end());
-        p.program.show(WindowName::frmODBCLogon);
-        const ComboBox& list = p.program.window(WindowName::frmODBCLogon).comboBox("cboDSNList");
+        p.program.show(WindowName::DataSourceWindow);
+        const ComboBox& list =
+            p.program.window(WindowName::DataSourceWindow).comboBox("cboDSNList");
         QStringList shown;
         for (int i = 0; i < list.count(); ++i)
             shown << list.itemText(i);
@@ -133,8 +134,8 @@ private slots:
     // reads its own window.
     void windowClosedWhileItsBoxIsOpen() {
         LoadedProgram p;
-        p.program.show(WindowName::frmLogin);
-        QPointer<LiveWindow> login = &p.program.window(WindowName::frmLogin);
+        p.program.show(WindowName::LoginWindow);
+        QPointer<LiveWindow> login = &p.program.window(WindowName::LoginWindow);
         login->textBox("txtPassword").setText("not the word");
         bool aliveAfterBox = false;
         p.program.messages.onShow = [&](const Message& message) {
@@ -149,8 +150,9 @@ private slots:
                 aliveAfterBox = !login.isNull();
             }
         };
-        p.click(WindowName::frmLogin, "cmdOK");
-        QCOMPARE(p.program.registry.state(WindowName::frmLogin), WindowRegistry::State::NotLoaded);
+        p.click(WindowName::LoginWindow, "cmdOK");
+        QCOMPARE(p.program.registry.state(WindowName::LoginWindow),
+                 WindowRegistry::State::NotLoaded);
         QVERIFY2(aliveAfterBox, "the window was deleted while its handler was still running");
         QCOMPARE(p.program.messages.messages.size(), 2);
         QCOMPARE(p.program.messages.messages[1].prompt, "Invalid Password, try again!");

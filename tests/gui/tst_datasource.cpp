@@ -1,7 +1,7 @@
 #include "support/Fakes.h"
 #include "support/ScriptedDriverManager.h"
 #include "ui/LiveWindow.h"
-#include "windows/datasource/frmODBCLogon.h"
+#include "windows/datasource/DataSourceWindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -40,14 +40,15 @@ struct DialogProgram {
 
     // Fails the test when the dialog does not become active, and goes on with it all the same.
     LiveWindow& show() {
-        program.show(WindowName::frmODBCLogon);
-        LiveWindow& window = program.window(WindowName::frmODBCLogon);
+        program.show(WindowName::DataSourceWindow);
+        LiveWindow& window = program.window(WindowName::DataSourceWindow);
         QTest::qVerify(QTest::qWaitForWindowActive(&window), "qWaitForWindowActive(&window)",
                        "the dialog did not become active", __FILE__, __LINE__);
         return window;
     }
     bool loaded() const {
-        return program.registry.state(WindowName::frmODBCLogon) != WindowRegistry::State::NotLoaded;
+        return program.registry.state(WindowName::DataSourceWindow) !=
+               WindowRegistry::State::NotLoaded;
     }
 
     TestProgram program;
@@ -95,7 +96,7 @@ private slots:
 
         // The description starts both fields disabled; "(None)", selected by the load, enables
         // them.
-        const WindowDescription description = frmODBCLogon::describe();
+        const WindowDescription description = DataSourceWindow::describe();
         for (const ControlDescription& child : description.controls.at(2).children)
             QCOMPARE(child.enabled, child.name != "cboDrivers" && child.name != "txtServer");
         QVERIFY(window.comboBox("cboDrivers").isEnabled());
@@ -303,7 +304,7 @@ private slots:
             control.setFocus();
             QTest::keyClick(&control, how.startsWith("escape") ? Qt::Key_Escape : Qt::Key_Return);
         }
-        QCOMPARE(dialog.program.registry.state(WindowName::frmODBCLogon),
+        QCOMPARE(dialog.program.registry.state(WindowName::DataSourceWindow),
                  WindowRegistry::State::NotLoaded);
         QVERIFY(!window->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,5 +1,5 @@
 #include "support/Fakes.h"
-#include "windows/main/Form1.h"
+#include "windows/main/MainWindow.h"
 #include "windows/main/StarField.h"
 
 #include <QApplication>
@@ -50,16 +50,16 @@ private:
 };
 
 // The main window, shown and exposed, with the star field's draws coming from a watched source.
-struct MainWindow {
+struct ShownMainWindow {
     // Before the program: the window draws from it until the program closes the window.
     DrawWatch draws;
     TestProgram program;
     LiveWindow* window = nullptr;
 
-    MainWindow() {
-        program.show(WindowName::Form1);
-        window = &program.window(WindowName::Form1);
-        program.registry.moduleAs<Form1>(WindowName::Form1)
+    ShownMainWindow() {
+        program.show(WindowName::MainWindow);
+        window = &program.window(WindowName::MainWindow);
+        program.registry.moduleAs<MainWindow>(WindowName::MainWindow)
             ->useRandomSource(std::make_unique<WatchedSource>(draws));
         QVERIFY2(QTest::qWaitForWindowExposed(window), "the main window was not exposed");
         QTest::mouseMove(window, onCommand2);
@@ -114,7 +114,7 @@ private slots:
     void pointerMoveDrawsACircleOnlyOverTheSurface() {
         QFETCH(QPoint, point);
         QFETCH(bool, drawn);
-        MainWindow main;
+        ShownMainWindow main;
         QTest::mouseMove(main.window, point);
         if (!drawn) {
             QCOMPARE(main.drawnPixels(), 0);
@@ -131,7 +131,7 @@ private slots:
     }
 
     void pointerMoveAtTheCornerShowsOnlyTheInnerQuarter() {
-        MainWindow main;
+        ShownMainWindow main;
         // Straight to the window: the test library reads a move to (0, 0) as one to the centre.
         QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), main.window->mapToGlobal(QPointF(0, 0)),
                          Qt::NoButton, Qt::NoButton, {});
@@ -158,7 +158,7 @@ private slots:
     void pressDrawsTheRippleAroundThePoint() {
         QFETCH(int, button);
         QFETCH(QPoint, point);
-        MainWindow main;
+        ShownMainWindow main;
         QTest::mousePress(main.window, Qt::MouseButton(button), {}, point);
         QTest::mouseRelease(main.window, Qt::MouseButton(button), {}, point);
         for (int ring = 3; ring <= 17; ++ring) {
@@ -178,7 +178,7 @@ private slots:
 
     // A button ignores a right click and the picture box any click; neither passes it on.
     void pressOnTheButtonsOrThePictureDrawsNothing() {
-        MainWindow main;
+        ShownMainWindow main;
         QTest::mouseClick(&main.window->control("Picture1"), Qt::LeftButton);
         QTest::mouseClick(&main.window->control("Command3"), Qt::RightButton);
         QTest::mouseClick(&main.window->control("Command9"), Qt::MiddleButton);
@@ -188,7 +188,7 @@ private slots:
 
     // A dot is on the screen the moment it is drawn, below the controls.
     void dotsShowAtOnceAndStayBelowTheControls() {
-        MainWindow main;
+        ShownMainWindow main;
         main.window->setDrawWidth(4);
         const OleColor red = OleColor::rgb(255, 0, 0);
         main.window->PSet(float(onSurface.x() * 15), float(onSurface.y() * 15), red);
@@ -214,7 +214,7 @@ private slots:
     }
     void unloadMaximizesThenDrawsTheStarField() {
         QFETCH(bool, closeSequence);
-        MainWindow main;
+        ShownMainWindow main;
         LiveWindow& window = *main.window;
         QTest::mouseMove(&window, onSurface); // a trail circle, which the maximize wipes
         QVERIFY(main.drawnPixels() > 0);
@@ -279,7 +279,8 @@ private slots:
                     ++dotPixels;
                 }
         QVERIFY2(dotPixels > 100000, qPrintable(QString::number(dotPixels)));
-        QCOMPARE(main.program.registry.state(WindowName::Form1), WindowRegistry::State::NotLoaded);
+        QCOMPARE(main.program.registry.state(WindowName::MainWindow),
+                 WindowRegistry::State::NotLoaded);
         // The close sequence leaves its closing notice loaded, which keeps the program running.
         QCOMPARE(main.program.quitStatus,
                  closeSequence ? std::optional<int>() : std::optional<int>(0));
@@ -293,7 +294,7 @@ private slots:
     }
     void endAndUnhandledFailureDrawNoStarField() {
         QFETCH(bool, failure);
-        MainWindow main;
+        ShownMainWindow main;
         bool maximized = false;
         struct StateWatch : QObject {
             bool* maximized;
@@ -313,13 +314,14 @@ private slots:
         QCOMPARE(main.program.quitStatus, std::optional<int>(failure ? 1 : 0));
         QCOMPARE(main.draws.drawn, std::size_t(0));
         QVERIFY(!maximized);
-        QCOMPARE(main.program.registry.state(WindowName::Form1), WindowRegistry::State::NotLoaded);
+        QCOMPARE(main.program.registry.state(WindowName::MainWindow),
+                 WindowRegistry::State::NotLoaded);
     }
 
     // Input that arrives while the window waits for its maximized size runs no handler: it is
     // held back until the star field is over, and by then the window has gone.
     void inputWhileMaximizingRunsNoHandler() {
-        MainWindow main;
+        ShownMainWindow main;
         QPushButton& calculator = main.window->button("Command1");
         std::optional<std::size_t> drawsAtLaunch;
         main.program.launcher.onStart = [&] { drawsAtLaunch = main.draws.drawn; };

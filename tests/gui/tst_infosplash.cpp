@@ -1,6 +1,6 @@
 #include "support/Fakes.h"
-#include "windows/info/frmSplash.h"
-#include "windows/info/frmSplash1.h"
+#include "windows/info/AboutWindow.h"
+#include "windows/info/SplashWindow.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,7 +14,7 @@ using State = WindowRegistry::State;
 
 // Form1's window buttons as the user presses them.
 void press(TestProgram& program, const char* button) {
-    program.window(WindowName::Form1).button(button).click();
+    program.window(WindowName::MainWindow).button(button).click();
 }
 
 // The about window's real description with a key handler that only counts, so that a key which
@@ -23,7 +23,7 @@ class KeyCounter : public BoundModule<KeyCounter> {
 public:
     using BoundModule::BoundModule;
     static inline QList<int> keys;
-    static WindowDescription describe() { return frmSplash::describe(); }
+    static WindowDescription describe() { return AboutWindow::describe(); }
     static const std::vector<Binding<KeyCounter>> bindings;
     void Form_KeyPress(std::int16_t& keyAscii) { keys << keyAscii; }
 };
@@ -46,9 +46,9 @@ private slots:
         QTest::addColumn<QPoint>("groundAt");
         QTest::addColumn<QColor>("ground");
         QTest::addColumn<QPoint>("whiteAt");
-        QTest::newRow("about") << int(WindowName::frmSplash) << QPoint(2, 2) << QColor(0, 0, 255)
+        QTest::newRow("about") << int(WindowName::AboutWindow) << QPoint(2, 2) << QColor(0, 0, 255)
                                << QPoint(431, 60);
-        QTest::newRow("splash") << int(WindowName::frmSplash1) << QPoint(100, 120)
+        QTest::newRow("splash") << int(WindowName::SplashWindow) << QPoint(100, 120)
                                 << QColor(128, 0, 128) << QPoint(240, 152);
     }
     void picturesShowTheirBannerFromTheTopLeftCorner() {
@@ -67,14 +67,14 @@ private slots:
     void eachButtonPressedTwiceGivesOneWindow_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("window");
-        QTest::newRow("About") << "Command4" << int(WindowName::frmSplash);
-        QTest::newRow("SPLASH SCREEN") << "Command6" << int(WindowName::frmSplash1);
+        QTest::newRow("About") << "Command4" << int(WindowName::AboutWindow);
+        QTest::newRow("SPLASH SCREEN") << "Command6" << int(WindowName::SplashWindow);
     }
     void eachButtonPressedTwiceGivesOneWindow() {
         QFETCH(QString, button);
         QFETCH(int, window);
         TestProgram program;
-        program.show(WindowName::Form1);
+        program.show(WindowName::MainWindow);
         press(program, qPrintable(button));
         LiveWindow* first = program.registry.window(WindowName(window));
         QVERIFY(first && first->isVisible());
@@ -87,12 +87,12 @@ private slots:
     // handler here does exactly what that one does.
     void bothSplashButtonsShareOneWindow() {
         TestProgram program;
-        program.show(WindowName::Form1);
+        program.show(WindowName::MainWindow);
         press(program, "Command6");
-        LiveWindow* first = program.registry.window(WindowName::frmSplash1);
+        LiveWindow* first = program.registry.window(WindowName::SplashWindow);
         QVERIFY(first);
-        program.event([&] { program.registry.Show(WindowName::frmSplash1); });
-        QCOMPARE(program.registry.window(WindowName::frmSplash1), first);
+        program.event([&] { program.registry.Show(WindowName::SplashWindow); });
+        QCOMPARE(program.registry.window(WindowName::SplashWindow), first);
         QCOMPARE(visibleWindowsNamed("frmSplash1"), 1);
     }
 
@@ -105,8 +105,8 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("closes");
-        const int about = int(WindowName::frmSplash);
-        const int splash = int(WindowName::frmSplash1);
+        const int about = int(WindowName::AboutWindow);
+        const int splash = int(WindowName::SplashWindow);
         const int none = Qt::NoModifier;
         struct Key {
             const char* name;
@@ -150,7 +150,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, closes);
         TestProgram program;
-        program.show(WindowName::Form1);
+        program.show(WindowName::MainWindow);
         program.show(WindowName(window));
         LiveWindow& live = program.window(WindowName(window));
         QVERIFY(QTest::qWaitForWindowActive(&live));
@@ -163,7 +163,7 @@ private slots:
             QTest::sendKeyEvent(QTest::Release, live.windowHandle(), Qt::Key(key), text, mods);
         QCOMPARE(program.registry.state(WindowName(window)),
                  closes ? State::NotLoaded : State::Shown);
-        QCOMPARE(program.registry.state(WindowName::Form1), State::Shown);
+        QCOMPARE(program.registry.state(WindowName::MainWindow), State::Shown);
         QVERIFY(!program.ended());
         QVERIFY(program.messages.messages.isEmpty());
     }
@@ -184,9 +184,9 @@ private slots:
         QFETCH(int, keyAscii);
         KeyCounter::keys.clear();
         TestProgram program(
-            withWindow(allWindowTypes(), windowType<KeyCounter>(WindowName::frmSplash)));
-        program.show(WindowName::frmSplash);
-        LiveWindow& live = program.window(WindowName::frmSplash);
+            withWindow(allWindowTypes(), windowType<KeyCounter>(WindowName::AboutWindow)));
+        program.show(WindowName::AboutWindow);
+        LiveWindow& live = program.window(WindowName::AboutWindow);
         QVERIFY(QTest::qWaitForWindowActive(&live));
         live.control(focus).setFocus();
         QTest::keyClick(live.windowHandle(), Qt::Key(key));
@@ -195,22 +195,22 @@ private slots:
 
     void okClosesTheAboutWindow() {
         TestProgram program;
-        program.show(WindowName::frmSplash);
-        QTest::mouseClick(&program.window(WindowName::frmSplash).button("Command1"),
+        program.show(WindowName::AboutWindow);
+        QTest::mouseClick(&program.window(WindowName::AboutWindow).button("Command1"),
                           Qt::LeftButton);
-        QCOMPARE(program.registry.state(WindowName::frmSplash), State::NotLoaded);
+        QCOMPARE(program.registry.state(WindowName::AboutWindow), State::NotLoaded);
     }
 
     void clicksOnTheWindowOrItsPictureCloseNothing_data() {
         QTest::addColumn<int>("window");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QPoint>("at");
-        QTest::newRow("splash surface") << int(WindowName::frmSplash1) << "" << QPoint(5, 270);
+        QTest::newRow("splash surface") << int(WindowName::SplashWindow) << "" << QPoint(5, 270);
         QTest::newRow("splash picture")
-            << int(WindowName::frmSplash1) << "Picture1" << QPoint(100, 60);
-        QTest::newRow("about surface") << int(WindowName::frmSplash) << "" << QPoint(5, 5);
+            << int(WindowName::SplashWindow) << "Picture1" << QPoint(100, 60);
+        QTest::newRow("about surface") << int(WindowName::AboutWindow) << "" << QPoint(5, 5);
         QTest::newRow("about picture")
-            << int(WindowName::frmSplash) << "Picture1" << QPoint(100, 60);
+            << int(WindowName::AboutWindow) << "Picture1" << QPoint(100, 60);
     }
     void clicksOnTheWindowOrItsPictureCloseNothing() {
         QFETCH(int, window);
@@ -229,13 +229,13 @@ private slots:
 
     void aMovedWindowComesBackCentredAfterItWasClosed_data() {
         QTest::addColumn<int>("window");
-        QTest::newRow("about") << int(WindowName::frmSplash);
-        QTest::newRow("splash") << int(WindowName::frmSplash1);
+        QTest::newRow("about") << int(WindowName::AboutWindow);
+        QTest::newRow("splash") << int(WindowName::SplashWindow);
     }
     void aMovedWindowComesBackCentredAfterItWasClosed() {
         QFETCH(int, window);
         TestProgram program;
-        program.show(WindowName::Form1); // keeps the program running between the two shows
+        program.show(WindowName::MainWindow); // keeps the program running between the two shows
         program.show(WindowName(window));
         LiveWindow* live = &program.window(WindowName(window));
         QVERIFY(QTest::qWaitForWindowActive(live));
@@ -256,8 +256,8 @@ private slots:
         QTest::addColumn<int>("window");
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("mainHidden");
-        const int about = int(WindowName::frmSplash);
-        const int splash = int(WindowName::frmSplash1);
+        const int about = int(WindowName::AboutWindow);
+        const int splash = int(WindowName::SplashWindow);
         QTest::newRow("about by key") << about << "key" << false;
         QTest::newRow("about by OK") << about << "OK" << false;
         QTest::newRow("about by close command") << about << "close" << false;
@@ -270,10 +270,10 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, mainHidden);
         TestProgram program;
-        program.show(WindowName::Form1);
+        program.show(WindowName::MainWindow);
         program.show(WindowName(window));
         if (mainHidden)
-            program.event([&] { program.registry.Hide(WindowName::Form1); });
+            program.event([&] { program.registry.Hide(WindowName::MainWindow); });
         LiveWindow& live = program.window(WindowName(window));
         QVERIFY(QTest::qWaitForWindowActive(&live));
         if (how == "key")
@@ -283,7 +283,7 @@ private slots:
         else
             live.close();
         QCOMPARE(program.registry.state(WindowName(window)), State::NotLoaded);
-        QCOMPARE(program.registry.state(WindowName::Form1),
+        QCOMPARE(program.registry.state(WindowName::MainWindow),
                  mainHidden ? State::Hidden : State::Shown);
         QVERIFY(!program.ended());
         program.closeAll();

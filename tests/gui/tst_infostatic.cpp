@@ -36,8 +36,8 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QColor>("colour");
-        const int tip = int(WindowName::Form4);
-        const int notice = int(WindowName::Form5);
+        const int tip = int(WindowName::TipWindow);
+        const int notice = int(WindowName::ClosingNotice);
         // Line1 runs from (24, 176) to (384, 232) in pixels; this is its middle.
         QTest::newRow("tip line") << tip << "" << QPoint(204, 204)
                                   << paletteColour(QPalette::ButtonText);
@@ -45,7 +45,7 @@ private slots:
             << tip << "Label1" << QPoint(340, 60) << QColor(128, 0, 0);
         QTest::newRow("notice label ground")
             << notice << "Label1" << QPoint(490, 68) << QColor(0, 0, 192);
-        QTest::newRow("saver ground") << int(WindowName::form6) << "" << QPoint(1200, 1000)
+        QTest::newRow("saver ground") << int(WindowName::ScreenSaver) << "" << QPoint(1200, 1000)
                                       << paletteColour(QPalette::ButtonText);
     }
     void coloursAndLinesShow() {
@@ -61,8 +61,8 @@ private slots:
 
     void noticeLabelTextIsInTheHighlightTextColour() {
         TestProgram program;
-        program.show(WindowName::Form5);
-        const QWidget& label = program.window(WindowName::Form5).control("Label1");
+        program.show(WindowName::ClosingNotice);
+        const QWidget& label = program.window(WindowName::ClosingNotice).control("Label1");
         QCOMPARE(label.palette().color(QPalette::WindowText),
                  paletteColour(QPalette::HighlightedText));
     }
@@ -71,8 +71,8 @@ private slots:
     // far to the right of any screen.
     void screenSaverFiguresStandWhereTheirBoxesPutThem() {
         TestProgram program;
-        program.show(WindowName::form6);
-        LiveWindow& live = program.window(WindowName::form6);
+        program.show(WindowName::ScreenSaver);
+        LiveWindow& live = program.window(WindowName::ScreenSaver);
         QCOMPARE(live.shape("Shape3").kind(), ShapeKind::Rectangle);
         QCOMPARE(live.shape("Shape3").figure(), QRectF(3480, 960, 6375, 6855));
         QCOMPARE(live.shape("Shape2").kind(), ShapeKind::RoundedSquare);
@@ -83,9 +83,9 @@ private slots:
 
     void screenSaverCoversTheScreenFromWhereItIsPlaced() {
         TestProgram program;
-        program.show(WindowName::Form1);
-        program.window(WindowName::Form1).button("Command9").click();
-        LiveWindow& live = program.window(WindowName::form6);
+        program.show(WindowName::MainWindow);
+        program.window(WindowName::MainWindow).button("Command9").click();
+        LiveWindow& live = program.window(WindowName::ScreenSaver);
         QVERIFY(QTest::qWaitForWindowExposed(&live));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QRect placed = live.frameGeometry();
@@ -104,9 +104,9 @@ private slots:
     void screenSaverCloseButtonLeavesItOpen() {
         QFETCH(QString, how);
         TestProgram program;
-        program.show(WindowName::Form1);
-        program.show(WindowName::form6);
-        LiveWindow& live = program.window(WindowName::form6);
+        program.show(WindowName::MainWindow);
+        program.show(WindowName::ScreenSaver);
+        LiveWindow& live = program.window(WindowName::ScreenSaver);
         QVERIFY(QTest::qWaitForWindowActive(&live));
         QPushButton& close = live.button("Command1");
         QCOMPARE(live.focusWidget(), &close);
@@ -118,8 +118,8 @@ private slots:
             QTest::keyClick(live.windowHandle(), how == "Enter" ? Qt::Key_Return : Qt::Key_Space);
         QCOMPARE(pressed, 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(program.registry.state(WindowName::form6), State::Shown);
-        QCOMPARE(program.registry.window(WindowName::form6), &live);
+        QCOMPARE(program.registry.state(WindowName::ScreenSaver), State::Shown);
+        QCOMPARE(program.registry.window(WindowName::ScreenSaver), &live);
         QVERIFY(live.isVisible());
         QVERIFY(program.messages.messages.isEmpty());
         QVERIFY(program.launcher.launches.isEmpty());
@@ -128,17 +128,17 @@ private slots:
     void closeCommandUnloadsOnlyThatWindow_data() {
         QTest::addColumn<int>("window");
         QTest::addColumn<bool>("altF4");
-        QTest::newRow("tip, close box") << int(WindowName::Form4) << false;
-        QTest::newRow("notice, close box") << int(WindowName::Form5) << false;
-        QTest::newRow("saver, close box") << int(WindowName::form6) << false;
-        QTest::newRow("saver, Alt+F4") << int(WindowName::form6) << true;
+        QTest::newRow("tip, close box") << int(WindowName::TipWindow) << false;
+        QTest::newRow("notice, close box") << int(WindowName::ClosingNotice) << false;
+        QTest::newRow("saver, close box") << int(WindowName::ScreenSaver) << false;
+        QTest::newRow("saver, Alt+F4") << int(WindowName::ScreenSaver) << true;
     }
     void closeCommandUnloadsOnlyThatWindow() {
         QFETCH(int, window);
         QFETCH(bool, altF4);
         TestProgram program;
-        program.show(WindowName::Form1);
-        program.show(WindowName::frmSplash1);
+        program.show(WindowName::MainWindow);
+        program.show(WindowName::SplashWindow);
         program.show(WindowName(window));
         LiveWindow& live = program.window(WindowName(window));
         QVERIFY(QTest::qWaitForWindowActive(&live));
@@ -147,18 +147,18 @@ private slots:
         else
             live.close();
         QCOMPARE(program.registry.state(WindowName(window)), State::NotLoaded);
-        QCOMPARE(program.registry.state(WindowName::Form1), State::Shown);
-        QCOMPARE(program.registry.state(WindowName::frmSplash1), State::Shown);
+        QCOMPARE(program.registry.state(WindowName::MainWindow), State::Shown);
+        QCOMPARE(program.registry.state(WindowName::SplashWindow), State::Shown);
         QVERIFY(!program.ended());
         QVERIFY(program.messages.messages.isEmpty());
     }
 
     void tipTextIsExactOnEachBuildAndEditsAreLostOnUnload() {
         TestProgram program;
-        program.show(WindowName::Form1);
-        QPushButton& tips = program.window(WindowName::Form1).button("Command7");
+        program.show(WindowName::MainWindow);
+        QPushButton& tips = program.window(WindowName::MainWindow).button("Command7");
         tips.click();
-        LiveWindow* tip = &program.window(WindowName::Form4);
+        LiveWindow* tip = &program.window(WindowName::TipWindow);
         QCOMPARE(tip->textBox("Text1").Text(), tipText);
         QVERIFY(QTest::qWaitForWindowActive(tip));
         QTest::keyClicks(&tip->textBox("Text1"), "edited");
@@ -166,14 +166,14 @@ private slots:
         QVERIFY(edited != tipText);
 
         tips.click(); // the window is loaded: the same one comes to the front, edits and all
-        QCOMPARE(program.registry.window(WindowName::Form4), tip);
+        QCOMPARE(program.registry.window(WindowName::TipWindow), tip);
         QCOMPARE(tip->textBox("Text1").Text(), edited);
 
         tip->close();
-        QCOMPARE(program.registry.state(WindowName::Form4), State::NotLoaded);
+        QCOMPARE(program.registry.state(WindowName::TipWindow), State::NotLoaded);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         tips.click();
-        tip = &program.window(WindowName::Form4);
+        tip = &program.window(WindowName::TipWindow);
         QCOMPARE(tip->textBox("Text1").Text(), tipText);
     }
 
@@ -181,8 +181,8 @@ private slots:
     // You Know That", with the cursor before the first character, not scrolled to its end.
     void tipTextOpensAtItsFirstCharacter() {
         TestProgram program;
-        program.show(WindowName::Form4);
-        LiveWindow& tip = program.window(WindowName::Form4);
+        program.show(WindowName::TipWindow);
+        LiveWindow& tip = program.window(WindowName::TipWindow);
         QVERIFY(QTest::qWaitForWindowActive(&tip));
         TextBox& box = tip.textBox("Text1");
         QCOMPARE(box.cursorPosition(), 0);
@@ -192,13 +192,13 @@ private slots:
 
     void closeSequenceEndsWithTheNoticeShownAndTheMainWindowGone() {
         TestProgram program;
-        program.show(WindowName::Form1);
-        program.window(WindowName::Form1).button("Command8").click();
+        program.show(WindowName::MainWindow);
+        program.window(WindowName::MainWindow).button("Command8").click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(program.registry.state(WindowName::Form1), State::NotLoaded);
-        QCOMPARE(program.registry.window(WindowName::Form1), nullptr);
-        QCOMPARE(program.registry.state(WindowName::Form5), State::Shown);
-        LiveWindow& notice = program.window(WindowName::Form5);
+        QCOMPARE(program.registry.state(WindowName::MainWindow), State::NotLoaded);
+        QCOMPARE(program.registry.window(WindowName::MainWindow), nullptr);
+        QCOMPARE(program.registry.state(WindowName::ClosingNotice), State::Shown);
+        LiveWindow& notice = program.window(WindowName::ClosingNotice);
         QVERIFY(notice.isVisible());
         QCOMPARE(notice.windowTitle(), "CLOSING IN PROCESS");
         QVERIFY(!program.ended());

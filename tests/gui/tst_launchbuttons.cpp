@@ -32,21 +32,21 @@ private slots:
         };
         using enum WindowName;
         using enum ShowStyle;
-        row("main Calculator", Form1, "Command1", "C:\\WINDOWS\\CALC.EXE", Normal);
-        row("main Win Pop Up", Form1, "Command2", "C:\\WINDOWS\\winpopup.exe", Normal);
-        row("main NotePad", Form1, "Command5", "notepad.exe", Normal);
-        row("tools Defragment", Frmprogress, "Command2", "defrag", Minimized);
-        row("tools Scandisk", Frmprogress, "Command3", "scandskw", Minimized);
-        row("tools Call SomeOne", Frmprogress, "Command4", "dialer", Minimized);
-        row("tools Explore Windows", Frmprogress, "Command5", "explorer", Normal);
-        row("tools Shut Down Pc", Frmprogress, "Command6", "Rundll32.exe user,exitwindows",
+        row("main Calculator", MainWindow, "Command1", "C:\\WINDOWS\\CALC.EXE", Normal);
+        row("main Win Pop Up", MainWindow, "Command2", "C:\\WINDOWS\\winpopup.exe", Normal);
+        row("main NotePad", MainWindow, "Command5", "notepad.exe", Normal);
+        row("tools Defragment", ToolsWindow, "Command2", "defrag", Minimized);
+        row("tools Scandisk", ToolsWindow, "Command3", "scandskw", Minimized);
+        row("tools Call SomeOne", ToolsWindow, "Command4", "dialer", Minimized);
+        row("tools Explore Windows", ToolsWindow, "Command5", "explorer", Normal);
+        row("tools Shut Down Pc", ToolsWindow, "Command6", "Rundll32.exe user,exitwindows",
             Minimized);
-        row("tools Control Panel", Frmprogress, "Command7", "control", Normal);
-        row("tools Paint", Frmprogress, "Command8", "pbrush", Normal);
-        row("tools Media Player", Frmprogress, "Command9", "mplayer", Normal);
-        row("tools Add And Remove", Frmprogress, "Command10",
+        row("tools Control Panel", ToolsWindow, "Command7", "control", Normal);
+        row("tools Paint", ToolsWindow, "Command8", "pbrush", Normal);
+        row("tools Media Player", ToolsWindow, "Command9", "mplayer", Normal);
+        row("tools Add And Remove", ToolsWindow, "Command10",
             "rundll32.exe shell32.dll,Control_RunDLL appwiz.cpl,,1", Show);
-        row("tools New Hardware", Frmprogress, "Command11",
+        row("tools New Hardware", ToolsWindow, "Command11",
             "rundll32.exe shell32.dll,Control_RunDLL sysdm.cpl @1", Show);
     }
     // A missing program is named in the failure message and the window and the program go on;
@@ -110,8 +110,8 @@ private slots:
         QFETCH(quint32, releaseTime);
         QFETCH(quint32, triggeringTime);
         TestProgram program;
-        program.show(WindowName::Form1);
-        LiveWindow& live = program.window(WindowName::Form1);
+        program.show(WindowName::MainWindow);
+        LiveWindow& live = program.window(WindowName::MainWindow);
         QVERIFY(QTest::qWaitForWindowActive(&live));
         QPushButton& calculator = live.button("Command1");
         calculator.setFocus();

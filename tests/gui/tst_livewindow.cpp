@@ -99,15 +99,15 @@ const std::vector<Binding<Sampler>> Sampler::bindings = {
 };
 
 std::vector<WindowType> samplerTypes() {
-    return withWindow(allWindowTypes(), windowType<Sampler>(WindowName::Form4));
+    return withWindow(allWindowTypes(), windowType<Sampler>(WindowName::TipWindow));
 }
 
 struct Shown {
     TestProgram program{samplerTypes()};
     LiveWindow* window = nullptr;
     Shown() {
-        program.show(WindowName::Form4);
-        window = &program.window(WindowName::Form4);
+        program.show(WindowName::TipWindow);
+        window = &program.window(WindowName::TipWindow);
         QVERIFY2(QTest::qWaitForWindowActive(window), "the window did not become active");
     }
     QWidget* focused() const { return QApplication::focusWidget(); }

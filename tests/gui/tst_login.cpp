@@ -1,7 +1,7 @@
 #include "platform/QtKeystrokeService.h"
 #include "support/Fakes.h"
-#include "windows/options/Form3.h"
-#include "windows/options/frmLogin.h"
+#include "windows/options/LoginWindow.h"
+#include "windows/options/OptionsWindow.h"
 
 #include <QApplication>
 #include <QTest>
@@ -21,13 +21,13 @@ class Form3Probe : public BoundModule<Form3Probe> {
 public:
     using BoundModule::BoundModule;
     static inline QStringList log;
-    static WindowDescription describe() { return Form3::describe(); }
+    static WindowDescription describe() { return OptionsWindow::describe(); }
     static const std::vector<Binding<Form3Probe>> bindings;
 
     void Form_Load() {
-        const auto* login = registry.moduleAs<frmLogin>(WindowName::frmLogin);
+        const auto* login = registry.moduleAs<LoginWindow>(WindowName::LoginWindow);
         log << QStringLiteral("options window built: dialog shown %1, succeeded %2")
-                   .arg(registry.state(WindowName::frmLogin) == WindowRegistry::State::Shown)
+                   .arg(registry.state(WindowName::LoginWindow) == WindowRegistry::State::Shown)
                    .arg(login->LoginSucceeded);
     }
 };
@@ -44,16 +44,18 @@ struct LoginShown {
     explicit LoginShown(std::vector<WindowType> types = allWindowTypes())
         : program(std::move(types)) {
         trigger();
-        login = &program.window(WindowName::frmLogin);
+        login = &program.window(WindowName::LoginWindow);
         QVERIFY2(QTest::qWaitForWindowActive(login), "the login dialog did not become active");
     }
 
-    void trigger() { program.show(WindowName::frmLogin); }
+    void trigger() { program.show(WindowName::LoginWindow); }
     TextBox& userName() const { return login->textBox("txtUserName"); }
     TextBox& password() const { return login->textBox("txtPassword"); }
     QPushButton& ok() const { return login->button("cmdOK"); }
     QPushButton& cancel() const { return login->button("cmdCancel"); }
-    frmLogin& module() const { return *program.registry.moduleAs<frmLogin>(WindowName::frmLogin); }
+    LoginWindow& module() const {
+        return *program.registry.moduleAs<LoginWindow>(WindowName::LoginWindow);
+    }
     WindowRegistry::State state(WindowName name) const { return program.registry.state(name); }
     const QList<Message>& boxes() const { return program.messages.messages; }
 };
@@ -124,16 +126,16 @@ private slots:
         QCOMPARE(s.password().Text(), password);
         if (right) {
             QCOMPARE(s.boxes(), (QList<Message>{letsSee, wayToGo}));
-            QCOMPARE(s.state(WindowName::Form3), WindowRegistry::State::Shown);
-            QVERIFY(s.program.window(WindowName::Form3).isVisible());
-            QCOMPARE(s.state(WindowName::frmLogin), WindowRegistry::State::Hidden);
+            QCOMPARE(s.state(WindowName::OptionsWindow), WindowRegistry::State::Shown);
+            QVERIFY(s.program.window(WindowName::OptionsWindow).isVisible());
+            QCOMPARE(s.state(WindowName::LoginWindow), WindowRegistry::State::Hidden);
             QVERIFY(!s.login->isVisible());
             QVERIFY(s.module().LoginSucceeded);
             QVERIFY(s.program.keystrokes.sent.isEmpty());
         } else {
             QCOMPARE(s.boxes(), (QList<Message>{letsSee, invalid}));
-            QCOMPARE(s.state(WindowName::Form3), WindowRegistry::State::NotLoaded);
-            QCOMPARE(s.state(WindowName::frmLogin), WindowRegistry::State::Shown);
+            QCOMPARE(s.state(WindowName::OptionsWindow), WindowRegistry::State::NotLoaded);
+            QCOMPARE(s.state(WindowName::LoginWindow), WindowRegistry::State::Shown);
             QVERIFY(s.login->isVisible());
             QVERIFY(!s.module().LoginSucceeded);
             QCOMPARE(QApplication::focusWidget(), &s.password());
@@ -159,7 +161,7 @@ private slots:
         QCOMPARE(s.password().Text(), "quilt");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(s.boxes(), (QList<Message>{letsSee, invalid, letsSee, wayToGo}));
-        QCOMPARE(s.state(WindowName::frmLogin), WindowRegistry::State::Hidden);
+        QCOMPARE(s.state(WindowName::LoginWindow), WindowRegistry::State::Hidden);
     }
 
     void enterPressesOkAndEscapeCancel_data() {
@@ -183,11 +185,11 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         if (pressesOk) {
             QCOMPARE(s.boxes(), (QList<Message>{letsSee, invalid}));
-            QCOMPARE(s.state(WindowName::frmLogin), WindowRegistry::State::Shown);
+            QCOMPARE(s.state(WindowName::LoginWindow), WindowRegistry::State::Shown);
             QVERIFY(s.module().LoginSucceeded);
         } else {
             QVERIFY(s.boxes().isEmpty());
-            QCOMPARE(s.state(WindowName::frmLogin), WindowRegistry::State::Hidden);
+            QCOMPARE(s.state(WindowName::LoginWindow), WindowRegistry::State::Hidden);
             QVERIFY(!s.module().LoginSucceeded);
         }
     }
@@ -206,7 +208,7 @@ private slots:
         QTest::keyClick(s.login, Qt::Key(key), Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), &s.login->control(field));
         QVERIFY(s.boxes().isEmpty());
-        QCOMPARE(s.state(WindowName::frmLogin), WindowRegistry::State::Shown);
+        QCOMPARE(s.state(WindowName::LoginWindow), WindowRegistry::State::Shown);
     }
 
     void cancelHidesTheDialogWhichComesBackAsItWas() {
@@ -216,11 +218,11 @@ private slots:
         QPointer<LiveWindow> first = s.login;
         QTest::mouseClick(&s.cancel(), Qt::LeftButton);
         QVERIFY(s.boxes().isEmpty());
-        QCOMPARE(s.state(WindowName::frmLogin), WindowRegistry::State::Hidden);
+        QCOMPARE(s.state(WindowName::LoginWindow), WindowRegistry::State::Hidden);
         QVERIFY(!s.login->isVisible());
         QVERIFY(!s.program.ended());
         s.trigger();
-        QCOMPARE(&s.program.window(WindowName::frmLogin), first.data());
+        QCOMPARE(&s.program.window(WindowName::LoginWindow), first.data());
         QVERIFY(s.login->isVisible());
         QCOMPARE(s.userName().Text(), "me");
         QCOMPARE(s.password().Text(), "qui");
@@ -236,7 +238,7 @@ private slots:
         QVERIFY(!s.module().LoginSucceeded);
         answer("quilt");
         QVERIFY(s.module().LoginSucceeded);
-        QPointer<LiveWindow> form3 = &s.program.window(WindowName::Form3);
+        QPointer<LiveWindow> form3 = &s.program.window(WindowName::OptionsWindow);
         s.trigger();
         answer("wrong");
         QVERIFY(s.module().LoginSucceeded);
@@ -245,13 +247,14 @@ private slots:
         s.trigger();
         answer("quilt");
         QVERIFY(s.module().LoginSucceeded);
-        QCOMPARE(&s.program.window(WindowName::Form3), form3.data());
+        QCOMPARE(&s.program.window(WindowName::OptionsWindow), form3.data());
         QCOMPARE(visibleWindowsNamed("Form3"), 1);
     }
 
     void rightPasswordShowsForm3BeforeTheOutcomeAndTheHide() {
         Form3Probe::log.clear();
-        LoginShown s(withWindow(allWindowTypes(), windowType<Form3Probe>(WindowName::Form3)));
+        LoginShown s(
+            withWindow(allWindowTypes(), windowType<Form3Probe>(WindowName::OptionsWindow)));
         s.password().setText("quilt");
         s.program.messages.onShow = [](const Message& box) { Form3Probe::log << box.title; };
         QTest::mouseClick(&s.ok(), Qt::LeftButton);
@@ -259,7 +262,7 @@ private slots:
                  (QStringList{"Lets See", "Way 2 Go!",
                               "options window built: dialog shown 1, succeeded 0"}));
         QVERIFY(s.module().LoginSucceeded);
-        QCOMPARE(s.state(WindowName::frmLogin), WindowRegistry::State::Hidden);
+        QCOMPARE(s.state(WindowName::LoginWindow), WindowRegistry::State::Hidden);
     }
 };
 

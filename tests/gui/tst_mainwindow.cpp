@@ -1,6 +1,6 @@
 #include "support/Fakes.h"
 #include "support/StubWindow.h"
-#include "windows/main/Form1.h"
+#include "windows/main/MainWindow.h"
 
 #include <QLabel>
 #include <QTest>
@@ -14,12 +14,12 @@ namespace {
 // what the main window does.
 std::vector<WindowType> mainWithStubs() {
     return withStubs(allWindowTypes(),
-                     {WindowName::Frmprogress, WindowName::frmSplash, WindowName::frmSplash1,
-                      WindowName::Form4, WindowName::Form5, WindowName::form6});
+                     {WindowName::ToolsWindow, WindowName::AboutWindow, WindowName::SplashWindow,
+                      WindowName::TipWindow, WindowName::ClosingNotice, WindowName::ScreenSaver});
 }
 
 QPushButton& buttonOf(TestProgram& program, const char* name) {
-    return program.window(WindowName::Form1).button(name);
+    return program.window(WindowName::MainWindow).button(name);
 }
 
 } // namespace
@@ -31,8 +31,8 @@ private slots:
 
     void windowIsCentredWithItsCaptionAndFocusOnCalculator() {
         TestProgram program(mainWithStubs());
-        program.show(WindowName::Form1);
-        LiveWindow& window = program.window(WindowName::Form1);
+        program.show(WindowName::MainWindow);
+        LiveWindow& window = program.window(WindowName::MainWindow);
         QCOMPARE(window.windowTitle(), "Vorpex & Dalmor's QOR");
         QCOMPARE(window.size(), QSize(490, 308));
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -45,8 +45,8 @@ private slots:
 
     void tabGoesFromNotePadToThePictureToSplashScreen() {
         TestProgram program(mainWithStubs());
-        program.show(WindowName::Form1);
-        LiveWindow& window = program.window(WindowName::Form1);
+        program.show(WindowName::MainWindow);
+        LiveWindow& window = program.window(WindowName::MainWindow);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.control("Command5").setFocus();
         QTest::keyClick(&window.control("Command5"), Qt::Key_Tab);
@@ -59,41 +59,41 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("window");
         QTest::addColumn<bool>("hidesMain");
-        QTest::newRow("NEXT PAGE") << "Command3" << int(WindowName::Frmprogress) << true;
-        QTest::newRow("About") << "Command4" << int(WindowName::frmSplash) << false;
-        QTest::newRow("SPLASH SCREEN") << "Command6" << int(WindowName::frmSplash1) << false;
-        QTest::newRow("Tips") << "Command7" << int(WindowName::Form4) << false;
-        QTest::newRow("Freaky") << "Command9" << int(WindowName::form6) << false;
+        QTest::newRow("NEXT PAGE") << "Command3" << int(WindowName::ToolsWindow) << true;
+        QTest::newRow("About") << "Command4" << int(WindowName::AboutWindow) << false;
+        QTest::newRow("SPLASH SCREEN") << "Command6" << int(WindowName::SplashWindow) << false;
+        QTest::newRow("Tips") << "Command7" << int(WindowName::TipWindow) << false;
+        QTest::newRow("Freaky") << "Command9" << int(WindowName::ScreenSaver) << false;
     }
     void windowButtonsShowTheirWindow() {
         QFETCH(QString, button);
         QFETCH(int, window);
         QFETCH(bool, hidesMain);
         TestProgram program(mainWithStubs());
-        program.show(WindowName::Form1);
+        program.show(WindowName::MainWindow);
         buttonOf(program, qPrintable(button)).click();
         LiveWindow* shown = program.registry.window(WindowName(window));
         QVERIFY(shown && shown->isVisible());
-        QCOMPARE(program.registry.state(WindowName::Form1),
+        QCOMPARE(program.registry.state(WindowName::MainWindow),
                  hidesMain ? WindowRegistry::State::Hidden : WindowRegistry::State::Shown);
         QVERIFY(program.launcher.launches.isEmpty());
     }
 
     void closeSequenceShowsTheNoticeLaunchesThenUnloads() {
         TestProgram program(mainWithStubs());
-        program.show(WindowName::Form1);
+        program.show(WindowName::MainWindow);
         QStringList order;
         program.launcher.onStart = [&] {
             order << QStringLiteral("launch with notice %1, main %2")
-                         .arg(int(program.registry.state(WindowName::Form5)))
-                         .arg(int(program.registry.state(WindowName::Form1)));
+                         .arg(int(program.registry.state(WindowName::ClosingNotice)))
+                         .arg(int(program.registry.state(WindowName::MainWindow)));
         };
         buttonOf(program, "Command8").click();
         QCOMPARE(order, QStringList{"launch with notice 1, main 1"}); // both shown
         QCOMPARE(program.launcher.launches,
                  QList<Launch>{(Launch{"Rundll32.exe user,exitwindows", ShowStyle::Minimized})});
-        QCOMPARE(program.registry.state(WindowName::Form1), WindowRegistry::State::NotLoaded);
-        QCOMPARE(program.registry.state(WindowName::Form5), WindowRegistry::State::Shown);
+        QCOMPARE(program.registry.state(WindowName::MainWindow), WindowRegistry::State::NotLoaded);
+        QCOMPARE(program.registry.state(WindowName::ClosingNotice), WindowRegistry::State::Shown);
         QVERIFY(!program.ended());
         program.closeAll();
         QVERIFY(program.ended());
@@ -102,19 +102,19 @@ private slots:
     void failedLaunchInTheCloseSequenceKeepsNoticeAndMainWindow() {
         TestProgram program(mainWithStubs());
         program.launcher.missing << "Rundll32.exe";
-        program.show(WindowName::Form1);
+        program.show(WindowName::MainWindow);
         buttonOf(program, "Command8").click();
         QCOMPARE(program.messages.messages,
                  QList<Message>{(Message{"File not found: Rundll32.exe", MessageStyle::Stop, {}})});
-        QCOMPARE(program.registry.state(WindowName::Form5), WindowRegistry::State::Shown);
-        QCOMPARE(program.registry.state(WindowName::Form1), WindowRegistry::State::Shown);
+        QCOMPARE(program.registry.state(WindowName::ClosingNotice), WindowRegistry::State::Shown);
+        QCOMPARE(program.registry.state(WindowName::MainWindow), WindowRegistry::State::Shown);
         QVERIFY(!program.ended());
         // Once the program is there, the same button runs the whole sequence.
         program.launcher.missing.clear();
         buttonOf(program, "Command8").click();
         QCOMPARE(program.launcher.launches,
                  QList<Launch>{(Launch{"Rundll32.exe user,exitwindows", ShowStyle::Minimized})});
-        QCOMPARE(program.registry.state(WindowName::Form1), WindowRegistry::State::NotLoaded);
+        QCOMPARE(program.registry.state(WindowName::MainWindow), WindowRegistry::State::NotLoaded);
         QCOMPARE(program.messages.messages.size(), 1);
     }
 
@@ -126,15 +126,16 @@ private slots:
     void closeCommandUnloadsWithoutNoticeOrLaunchAndEndsTheProgram() {
         QFETCH(bool, byKey);
         TestProgram program(mainWithStubs());
-        program.show(WindowName::Form1);
-        LiveWindow& window = program.window(WindowName::Form1);
+        program.show(WindowName::MainWindow);
+        LiveWindow& window = program.window(WindowName::MainWindow);
         if (byKey)
             QTest::keyClick(&window.control("Command1"), Qt::Key_F4, Qt::AltModifier);
         else
             window.close();
         QVERIFY(program.launcher.launches.isEmpty());
-        QCOMPARE(program.registry.state(WindowName::Form5), WindowRegistry::State::NotLoaded);
-        QCOMPARE(program.registry.state(WindowName::Form1), WindowRegistry::State::NotLoaded);
+        QCOMPARE(program.registry.state(WindowName::ClosingNotice),
+                 WindowRegistry::State::NotLoaded);
+        QCOMPARE(program.registry.state(WindowName::MainWindow), WindowRegistry::State::NotLoaded);
         QCOMPARE(program.quitStatus, std::optional<int>(0));
     }
 };

@@ -11,20 +11,20 @@ namespace {
 
 // The data source dialog is a stub: its load is what a show that builds it runs.
 struct OptionsShown {
-    TestProgram program{withStubs(allWindowTypes(), {WindowName::frmODBCLogon})};
+    TestProgram program{withStubs(allWindowTypes(), {WindowName::DataSourceWindow})};
     LiveWindow* options = nullptr;
 
     OptionsShown() {
         StubWindow::reset();
         program.messages.onShow = [this](const Message& box) {
-            const LiveWindow* dialog = program.registry.window(WindowName::frmODBCLogon);
+            const LiveWindow* dialog = program.registry.window(WindowName::DataSourceWindow);
             StubWindow::log << QStringLiteral("%1: %2 (%3), dialog on screen %4")
                                    .arg(box.title, box.prompt)
                                    .arg(int(box.style))
                                    .arg(dialog && dialog->isVisible());
         };
-        program.show(WindowName::Form3);
-        options = &program.window(WindowName::Form3);
+        program.show(WindowName::OptionsWindow);
+        options = &program.window(WindowName::OptionsWindow);
     }
 };
 
@@ -66,14 +66,14 @@ private slots:
         };
         press();
         QCOMPARE(StubWindow::log, (QStringList{loaded, notice}));
-        QPointer<LiveWindow> dialog = &s.program.window(WindowName::frmODBCLogon);
+        QPointer<LiveWindow> dialog = &s.program.window(WindowName::DataSourceWindow);
         press();
         QCOMPARE(StubWindow::log, (QStringList{loaded, notice, notice}));
-        QCOMPARE(&s.program.window(WindowName::frmODBCLogon), dialog.data());
-        s.program.event([&] { s.program.registry.Unload(WindowName::frmODBCLogon); });
+        QCOMPARE(&s.program.window(WindowName::DataSourceWindow), dialog.data());
+        s.program.event([&] { s.program.registry.Unload(WindowName::DataSourceWindow); });
         press();
         QCOMPARE(StubWindow::log, (QStringList{loaded, notice, notice, unloaded, loaded, notice}));
-        QCOMPARE(s.program.registry.state(WindowName::Form3), WindowRegistry::State::Shown);
+        QCOMPARE(s.program.registry.state(WindowName::OptionsWindow), WindowRegistry::State::Shown);
         QVERIFY(s.options->isVisible());
         QVERIFY(!s.program.ended());
     }
@@ -81,8 +81,8 @@ private slots:
     void closingUnloadsAndTheNextRightPasswordBuildsItAfresh() {
         OptionsShown s;
         const auto rightPassword = [&] {
-            s.program.show(WindowName::frmLogin);
-            LiveWindow& login = s.program.window(WindowName::frmLogin);
+            s.program.show(WindowName::LoginWindow);
+            LiveWindow& login = s.program.window(WindowName::LoginWindow);
             login.textBox("txtPassword").setText("quilt");
             QTest::mouseClick(&login.button("cmdOK"), Qt::LeftButton);
         };
@@ -90,13 +90,14 @@ private slots:
         QPointer<LiveWindow> first = s.options;
         first->resize(300, 200);
         first->close();
-        QCOMPARE(s.program.registry.state(WindowName::Form3), WindowRegistry::State::NotLoaded);
+        QCOMPARE(s.program.registry.state(WindowName::OptionsWindow),
+                 WindowRegistry::State::NotLoaded);
         QVERIFY(!s.program.ended());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first.isNull());
         rightPassword();
-        QCOMPARE(s.program.registry.state(WindowName::Form3), WindowRegistry::State::Shown);
-        LiveWindow& second = s.program.window(WindowName::Form3);
+        QCOMPARE(s.program.registry.state(WindowName::OptionsWindow), WindowRegistry::State::Shown);
+        LiveWindow& second = s.program.window(WindowName::OptionsWindow);
         QVERIFY(second.isVisible());
         QCOMPARE(second.size(), QSize(595, 357));
         // The platform's default place for a new window, not the centre the login dialog takes,

@@ -10,7 +10,7 @@ using namespace qor::test;
 namespace {
 
 std::vector<WindowType> probeTypes() {
-    return withStubs(allWindowTypes(), {WindowName::Form4, WindowName::Form5});
+    return withStubs(allWindowTypes(), {WindowName::TipWindow, WindowName::ClosingNotice});
 }
 
 } // namespace
@@ -23,56 +23,56 @@ private slots:
 
     void firstShowBuildsRunsLoadBeforeShowingAndCentres() {
         TestProgram program(probeTypes());
-        program.show(WindowName::Form4);
-        QCOMPARE(program.registry.state(WindowName::Form4), WindowRegistry::State::Shown);
+        program.show(WindowName::TipWindow);
+        QCOMPARE(program.registry.state(WindowName::TipWindow), WindowRegistry::State::Shown);
         QCOMPARE(StubWindow::log, QStringList{"load visible=0"});
-        LiveWindow& window = program.window(WindowName::Form4);
+        LiveWindow& window = program.window(WindowName::TipWindow);
         QVERIFY(window.isVisible());
         QTRY_VERIFY(isCentred(window));
     }
 
     void showTwiceGivesOneWindow() {
         TestProgram program(probeTypes());
-        program.show(WindowName::Form4);
-        LiveWindow* first = &program.window(WindowName::Form4);
-        program.show(WindowName::Form4);
-        QCOMPARE(&program.window(WindowName::Form4), first);
+        program.show(WindowName::TipWindow);
+        LiveWindow* first = &program.window(WindowName::TipWindow);
+        program.show(WindowName::TipWindow);
+        QCOMPARE(&program.window(WindowName::TipWindow), first);
         QCOMPARE(StubWindow::log.count("load visible=0"), 1);
         QCOMPARE(visibleWindowsNamed("Stub"), 1);
     }
 
     void hiddenWindowComesBackWhereItStoodWithItsText() {
         TestProgram program(probeTypes());
-        program.show(WindowName::Form4);
-        LiveWindow* window = &program.window(WindowName::Form4);
+        program.show(WindowName::TipWindow);
+        LiveWindow* window = &program.window(WindowName::TipWindow);
         window->textBox("Text1").setText("typed by the user");
         window->move(40, 50);
         const QPoint place = window->pos();
-        program.event([&] { program.registry.Hide(WindowName::Form4); });
+        program.event([&] { program.registry.Hide(WindowName::TipWindow); });
         QVERIFY(!window->isVisible());
-        QCOMPARE(program.registry.state(WindowName::Form4), WindowRegistry::State::Hidden);
-        program.show(WindowName::Form4);
-        QCOMPARE(&program.window(WindowName::Form4), window);
+        QCOMPARE(program.registry.state(WindowName::TipWindow), WindowRegistry::State::Hidden);
+        program.show(WindowName::TipWindow);
+        QCOMPARE(&program.window(WindowName::TipWindow), window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->pos(), place);
         QCOMPARE(window->textBox("Text1").text(), "typed by the user");
         QCOMPARE(StubWindow::log.count("load visible=0"), 1);
         QVERIFY(!program.ended());
-        program.event([&] { program.registry.Unload(WindowName::Form4); });
+        program.event([&] { program.registry.Unload(WindowName::TipWindow); });
     }
 
     void showAfterUnloadBuildsAfresh() {
         TestProgram program(probeTypes());
-        program.show(WindowName::Form5); // keeps the program running
-        program.show(WindowName::Form4);
-        LiveWindow& first = program.window(WindowName::Form4);
+        program.show(WindowName::ClosingNotice); // keeps the program running
+        program.show(WindowName::TipWindow);
+        LiveWindow& first = program.window(WindowName::TipWindow);
         first.textBox("Text1").setText("typed");
         first.move(10, 10);
-        program.event([&] { program.registry.Unload(WindowName::Form4); });
-        QCOMPARE(program.registry.state(WindowName::Form4), WindowRegistry::State::NotLoaded);
+        program.event([&] { program.registry.Unload(WindowName::TipWindow); });
+        QCOMPARE(program.registry.state(WindowName::TipWindow), WindowRegistry::State::NotLoaded);
         QVERIFY(!program.ended());
-        program.show(WindowName::Form4);
-        LiveWindow& second = program.window(WindowName::Form4);
+        program.show(WindowName::TipWindow);
+        LiveWindow& second = program.window(WindowName::TipWindow);
         QCOMPARE(second.textBox("Text1").text(), "described");
         QTRY_VERIFY(isCentred(second));
         QCOMPARE(StubWindow::log.count("load visible=0"), 3);
@@ -92,14 +92,14 @@ private slots:
         QFETCH(bool, unloadOther);
         QFETCH(bool, ends);
         TestProgram program(probeTypes());
-        program.show(WindowName::Form5);
-        program.show(WindowName::Form4);
+        program.show(WindowName::ClosingNotice);
+        program.show(WindowName::TipWindow);
         if (hideOther)
-            program.event([&] { program.registry.Hide(WindowName::Form5); });
+            program.event([&] { program.registry.Hide(WindowName::ClosingNotice); });
         if (unloadOther)
-            program.event([&] { program.registry.Unload(WindowName::Form5); });
-        program.window(WindowName::Form4).close(); // the close command
-        QCOMPARE(program.registry.state(WindowName::Form4), WindowRegistry::State::NotLoaded);
+            program.event([&] { program.registry.Unload(WindowName::ClosingNotice); });
+        program.window(WindowName::TipWindow).close(); // the close command
+        QCOMPARE(program.registry.state(WindowName::TipWindow), WindowRegistry::State::NotLoaded);
         QCOMPARE(program.ended(), ends);
         if (ends)
             QCOMPARE(*program.quitStatus, 0);
@@ -107,8 +107,8 @@ private slots:
 
     void hidingEveryWindowKeepsTheProgramRunning() {
         TestProgram program(probeTypes());
-        program.show(WindowName::Form4);
-        program.event([&] { program.registry.Hide(WindowName::Form4); });
+        program.show(WindowName::TipWindow);
+        program.event([&] { program.registry.Hide(WindowName::TipWindow); });
         QVERIFY(!program.ended());
         // Log-off closes hidden windows too, each with its unload handler.
         program.closeAll();
@@ -118,12 +118,12 @@ private slots:
 
     void logOffUnderAnOpenMessageBoxEndsTheProgramAtOnce() {
         TestProgram program(probeTypes());
-        program.show(WindowName::Form4);
+        program.show(WindowName::TipWindow);
         program.messages.onShow = [&](const Message&) { program.registry.closeAll(); };
         StubWindow::onClick = [](StubWindow& p) {
             p.programServices().messages.show("waiting", MessageStyle::Ok);
         };
-        program.window(WindowName::Form4).button("Command1").click();
+        program.window(WindowName::TipWindow).button("Command1").click();
         QCOMPARE(StubWindow::log.count("unload 0"), 1);
         QVERIFY(!StubWindow::log.contains("click done"));
         QCOMPARE(program.quitStatus, std::optional<int>(0));
@@ -131,58 +131,60 @@ private slots:
 
     void unloadInsideAHandlerRunsTheUnloadHandlerThenGoesOn() {
         TestProgram program(probeTypes());
-        program.show(WindowName::Form4);
-        StubWindow::onClick = [](StubWindow& p) { p.programRegistry().Unload(WindowName::Form4); };
-        program.window(WindowName::Form4).button("Command1").click();
+        program.show(WindowName::TipWindow);
+        StubWindow::onClick = [](StubWindow& p) {
+            p.programRegistry().Unload(WindowName::TipWindow);
+        };
+        program.window(WindowName::TipWindow).button("Command1").click();
         QCOMPARE(StubWindow::log.mid(1), (QStringList{"click", "unload 0", "click done"}));
         QVERIFY(program.ended());
     }
 
     void endOperationRunsNoOtherHandler() {
         TestProgram program(probeTypes());
-        program.show(WindowName::Form5);
-        program.event([&] { program.registry.Hide(WindowName::Form5); });
-        program.show(WindowName::Form4);
+        program.show(WindowName::ClosingNotice);
+        program.event([&] { program.registry.Hide(WindowName::ClosingNotice); });
+        program.show(WindowName::TipWindow);
         StubWindow::onClick = [](StubWindow& p) { p.programRegistry().End(); };
-        program.window(WindowName::Form4).button("Command1").click();
+        program.window(WindowName::TipWindow).button("Command1").click();
         QCOMPARE(StubWindow::log.count("unload 0"), 0);
         QVERIFY(!StubWindow::log.contains("click done"));
         QCOMPARE(program.quitStatus, std::optional<int>(0));
-        QCOMPARE(program.registry.window(WindowName::Form4), nullptr);
-        QCOMPARE(program.registry.window(WindowName::Form5), nullptr);
+        QCOMPARE(program.registry.window(WindowName::TipWindow), nullptr);
+        QCOMPARE(program.registry.window(WindowName::ClosingNotice), nullptr);
         // Nothing runs once the program has ended.
-        program.show(WindowName::Form4);
-        QCOMPARE(program.registry.window(WindowName::Form4), nullptr);
+        program.show(WindowName::TipWindow);
+        QCOMPARE(program.registry.window(WindowName::TipWindow), nullptr);
     }
 
     void failureIsShownThenEndsTheProgramWithoutUnloadHandlers() {
         TestProgram program(probeTypes());
-        program.show(WindowName::Form4);
+        program.show(WindowName::TipWindow);
         StubWindow::onClick = [](StubWindow&) { throw Failure("Overflow"); };
-        program.window(WindowName::Form4).button("Command1").click();
+        program.window(WindowName::TipWindow).button("Command1").click();
         QCOMPARE(program.messages.messages,
                  QList<Message>{(Message{"Overflow", MessageStyle::Stop, QString()})});
         QVERIFY(!StubWindow::log.contains("click done"));
         QCOMPARE(StubWindow::log.count("unload 0"), 0);
         QCOMPARE(program.quitStatus, std::optional<int>(1));
-        QCOMPARE(program.registry.window(WindowName::Form4), nullptr);
+        QCOMPARE(program.registry.window(WindowName::TipWindow), nullptr);
     }
 
     void launchFailureIsShownAndTheProgramGoesOn() {
         TestProgram program(probeTypes());
-        program.show(WindowName::Form4);
+        program.show(WindowName::TipWindow);
         program.launcher.missing << "nothing.exe";
         StubWindow::onClick = [](StubWindow& p) {
             p.programServices().launcher.start("nothing.exe /x", ShowStyle::Normal);
         };
-        program.window(WindowName::Form4).button("Command1").click();
+        program.window(WindowName::TipWindow).button("Command1").click();
         QCOMPARE(program.messages.messages,
                  QList<Message>{
                      (Message{"File not found: nothing.exe", MessageStyle::Stop, QString()})});
         // The handler stops at the failing step; the program keeps running.
         QVERIFY(!StubWindow::log.contains("click done"));
         QVERIFY(!program.ended());
-        QCOMPARE(program.registry.state(WindowName::Form4), WindowRegistry::State::Shown);
+        QCOMPARE(program.registry.state(WindowName::TipWindow), WindowRegistry::State::Shown);
     }
 
     // The box that reports a failure cannot be shown either, so something escapes the dispatcher:
@@ -196,21 +198,21 @@ private slots:
     void whatEscapesTheFailurePathLeavesTheDispatcherSettled() {
         QFETCH(bool, launchFailure);
         TestProgram program(probeTypes());
-        program.show(WindowName::Form5);
-        program.show(WindowName::Form4);
-        const QPointer<LiveWindow> unloaded = &program.window(WindowName::Form4);
+        program.show(WindowName::ClosingNotice);
+        program.show(WindowName::TipWindow);
+        const QPointer<LiveWindow> unloaded = &program.window(WindowName::TipWindow);
         program.messages.onShow = [](const Message&) {
             throw std::runtime_error("the box cannot be shown");
         };
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, program.event([&] {
-            program.registry.Unload(WindowName::Form4);
+            program.registry.Unload(WindowName::TipWindow);
             if (launchFailure)
                 throw LaunchFailure("File not found: nothing.exe");
             throw Failure("Overflow");
         }));
         QTRY_VERIFY(unloaded.isNull());
         program.messages.onShow = nullptr;
-        program.event([&] { program.registry.Unload(WindowName::Form5); });
+        program.event([&] { program.registry.Unload(WindowName::ClosingNotice); });
         QVERIFY(program.ended());
     }
 };

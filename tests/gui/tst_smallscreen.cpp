@@ -37,8 +37,8 @@ private slots:
 
     void aCentredWindowKeepsItsTitleBarOnTheScreen_data() {
         QTest::addColumn<WindowName>("name");
-        QTest::newRow("main window") << WindowName::Form1;
-        QTest::newRow("tools window") << WindowName::Frmprogress;
+        QTest::newRow("main window") << WindowName::MainWindow;
+        QTest::newRow("tools window") << WindowName::ToolsWindow;
     }
     void aCentredWindowKeepsItsTitleBarOnTheScreen() {
         QFETCH(WindowName, name);

@@ -51,7 +51,8 @@ private:
 // stub too.
 struct ToolsBeforeStubs : ToolsShown {
     ToolsBeforeStubs()
-        : ToolsShown(withStubs(allWindowTypes(), {WindowName::Form1, WindowName::Form4})) {}
+        : ToolsShown(withStubs(allWindowTypes(), {WindowName::MainWindow, WindowName::TipWindow})) {
+    }
 };
 
 QList<int> countDown(int from, int to) {
@@ -102,8 +103,8 @@ private slots:
         QCOMPARE(steps.lefts, countUp(364, 1281));
         QCOMPARE(s.program.quitStatus, std::optional<int>(0));
         QVERIFY(StubWindow::log.isEmpty());
-        QCOMPARE(s.program.registry.window(WindowName::Form1), nullptr);
-        QCOMPARE(s.program.registry.window(WindowName::Frmprogress), nullptr);
+        QCOMPARE(s.program.registry.window(WindowName::MainWindow), nullptr);
+        QCOMPARE(s.program.registry.window(WindowName::ToolsWindow), nullptr);
         QVERIFY(s.program.messages.messages.isEmpty());
     }
 
@@ -119,7 +120,7 @@ private slots:
 
         QCOMPARE(StubWindow::log, QStringList{"unload 0"});
         QCOMPARE(s.program.quitStatus, std::optional<int>(0));
-        QCOMPARE(s.program.registry.window(WindowName::Frmprogress), nullptr);
+        QCOMPARE(s.program.registry.window(WindowName::ToolsWindow), nullptr);
         // The window is destroyed once control is back in the event loop; until then it shows
         // where the exit left it.
         QVERIFY(tools);
@@ -132,8 +133,8 @@ private slots:
     // when it is over.
     void nothingWaitingIsHandledDuringTheExit() {
         ToolsBeforeStubs s;
-        s.program.show(WindowName::Form4);
-        LiveWindow& other = s.program.window(WindowName::Form4);
+        s.program.show(WindowName::TipWindow);
+        LiveWindow& other = s.program.window(WindowName::TipWindow);
         StubWindow::log.clear();
         s.tools->activateWindow();
         s.tools->textBox("Text1").setFocus();
@@ -162,7 +163,8 @@ private slots:
         QVERIFY(StubWindow::log.isEmpty());
         QVERIFY(tools);
         QCOMPARE(tools->textBox("Text1").Text(), "Text1");
-        QCOMPARE(s.program.registry.state(WindowName::frmLogin), WindowRegistry::State::NotLoaded);
+        QCOMPARE(s.program.registry.state(WindowName::LoginWindow),
+                 WindowRegistry::State::NotLoaded);
         QCoreApplication::processEvents();
         QVERIFY(StubWindow::log.isEmpty());
     }

@@ -32,12 +32,12 @@ WindowDescription loginStub() {
 // The windows the tools window shows are stubs, so these tests see only what it does.
 struct ToolsBeforeStubs : ToolsShown {
     ToolsBeforeStubs()
-        : ToolsShown(
-              withWindow(withStubs(allWindowTypes(), {WindowName::Form1, WindowName::frmSplash1}),
-                         WindowType{WindowName::frmLogin, &loginStub})) {}
+        : ToolsShown(withWindow(
+              withStubs(allWindowTypes(), {WindowName::MainWindow, WindowName::SplashWindow}),
+              WindowType{WindowName::LoginWindow, &loginStub})) {}
     QPushButton& button(const char* name) { return tools->button(name); }
     TextBox& text1() { return tools->textBox("Text1"); }
-    WindowRegistry::State login() const { return program.registry.state(WindowName::frmLogin); }
+    WindowRegistry::State login() const { return program.registry.state(WindowName::LoginWindow); }
 };
 
 int shareOfColour(const QImage& image, const QColor& colour) {
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(s.tools->focusWidget(), &s.button("Command1"));
         QCOMPARE(s.tools->grab().toImage().pixelColor(540, 200),
                  QApplication::palette().color(QPalette::Highlight));
-        QCOMPARE(s.program.registry.state(WindowName::Form1), WindowRegistry::State::Hidden);
+        QCOMPARE(s.program.registry.state(WindowName::MainWindow), WindowRegistry::State::Hidden);
     }
 
     void tabFollowsTheTabIndexesAndSkipsTheLabel() {
@@ -188,7 +188,7 @@ private slots:
         QTest::mouseMove(s.tools, QPoint(450, 200));
         const QRect place = s.tools->frameGeometry();
         QTest::mouseClick(&s.button("Command1"), Qt::LeftButton);
-        QCOMPARE(s.program.registry.state(WindowName::Frmprogress), WindowRegistry::State::Hidden);
+        QCOMPARE(s.program.registry.state(WindowName::ToolsWindow), WindowRegistry::State::Hidden);
         QVERIFY(!s.tools->isVisible());
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
@@ -204,11 +204,11 @@ private slots:
     void splashScreenShowsOneSplashWindow() {
         ToolsBeforeStubs s;
         s.button("Command12").click();
-        LiveWindow* splash = s.program.registry.window(WindowName::frmSplash1);
+        LiveWindow* splash = s.program.registry.window(WindowName::SplashWindow);
         QVERIFY(splash && splash->isVisible());
         s.button("Command12").click();
-        QCOMPARE(s.program.registry.window(WindowName::frmSplash1), splash);
-        QCOMPARE(s.program.registry.state(WindowName::Frmprogress), WindowRegistry::State::Shown);
+        QCOMPARE(s.program.registry.window(WindowName::SplashWindow), splash);
+        QCOMPARE(s.program.registry.state(WindowName::ToolsWindow), WindowRegistry::State::Shown);
     }
 
     void loginOpensOnlyWhenTheWholeTextIsTheWord_data() {
@@ -243,7 +243,7 @@ private slots:
         edit(s.text1(), steps);
         QCOMPARE(s.login(),
                  opens ? WindowRegistry::State::Shown : WindowRegistry::State::NotLoaded);
-        QCOMPARE(s.program.registry.state(WindowName::Frmprogress), WindowRegistry::State::Shown);
+        QCOMPARE(s.program.registry.state(WindowName::ToolsWindow), WindowRegistry::State::Shown);
         QCOMPARE(s.text1().Text() == secretWord, opens && !steps.isEmpty());
     }
 
@@ -253,23 +253,23 @@ private slots:
         ToolsBeforeStubs s;
         s.text1().setFocus();
         edit(s.text1(), {"clear", "type:quilt"});
-        LiveWindow* login = s.program.registry.window(WindowName::frmLogin);
+        LiveWindow* login = s.program.registry.window(WindowName::LoginWindow);
         QVERIFY(login && login->isVisible());
         login->textBox("txtPassword").setText("typed in the dialog");
-        s.program.event([&] { s.program.registry.Hide(WindowName::frmLogin); });
+        s.program.event([&] { s.program.registry.Hide(WindowName::LoginWindow); });
 
         edit(s.text1(), {"back"});
         QCOMPARE(s.login(), WindowRegistry::State::Hidden);
         edit(s.text1(), {"type:t"});
         QCOMPARE(s.login(), WindowRegistry::State::Shown);
-        QCOMPARE(s.program.registry.window(WindowName::frmLogin), login);
+        QCOMPARE(s.program.registry.window(WindowName::LoginWindow), login);
         QCOMPARE(login->textBox("txtPassword").Text(), "typed in the dialog");
         QCOMPARE(s.text1().Text(), secretWord);
 
-        s.program.event([&] { s.program.registry.Unload(WindowName::frmLogin); });
+        s.program.event([&] { s.program.registry.Unload(WindowName::LoginWindow); });
         edit(s.text1(), {"select", "paste:quilt"});
         QCOMPARE(s.login(), WindowRegistry::State::Shown);
-        QCOMPARE(s.program.registry.window(WindowName::frmLogin)->textBox("txtPassword").Text(),
+        QCOMPARE(s.program.registry.window(WindowName::LoginWindow)->textBox("txtPassword").Text(),
                  "");
     }
 

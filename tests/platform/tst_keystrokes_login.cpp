@@ -49,8 +49,8 @@ private slots:
 
     void wrongPasswordIsSelectedWholeOnceTheBoxesAreClosed() {
         RealServices real;
-        real.registry.dispatcher().run([&] { real.registry.Show(WindowName::frmLogin); });
-        LiveWindow* login = real.registry.window(WindowName::frmLogin);
+        real.registry.dispatcher().run([&] { real.registry.Show(WindowName::LoginWindow); });
+        LiveWindow* login = real.registry.window(WindowName::LoginWindow);
         QVERIFY(QTest::qWaitForWindowActive(login));
         TextBox& password = login->textBox("txtPassword");
         QTest::keyClicks(&password, "quilx");
@@ -65,8 +65,8 @@ private slots:
         QCOMPARE(password.displayText(), "*****");
         QTest::keyClick(&password, Qt::Key_Return);
         QCOMPARE(real.titles, (QStringList{"Lets See", "Login", "Lets See", "Way 2 Go!"}));
-        QCOMPARE(real.registry.state(WindowName::frmLogin), WindowRegistry::State::Hidden);
-        QCOMPARE(real.registry.state(WindowName::Form3), WindowRegistry::State::Shown);
+        QCOMPARE(real.registry.state(WindowName::LoginWindow), WindowRegistry::State::Hidden);
+        QCOMPARE(real.registry.state(WindowName::OptionsWindow), WindowRegistry::State::Shown);
     }
 };
 

@@ -84,8 +84,8 @@ public:
     // without ending the program.
     void loadMainWindowHidden() {
         event([this] {
-            registry.Show(WindowName::Form1);
-            registry.Hide(WindowName::Form1);
+            registry.Show(WindowName::MainWindow);
+            registry.Hide(WindowName::MainWindow);
         });
     }
     // The log-off: every loaded window is closed in turn, hidden ones included.

@@ -24,7 +24,7 @@ bool closeBoxWithEnter(QorProcess& qor, const QString& title) {
 qulonglong enterSecretWord(QorProcess& qor, qulonglong tools) {
     if (!QorProcess::waitUntilActive(tools))
         return 0;
-    QorProcess::click(tools, centreOf(WindowName::Frmprogress, "Text1"));
+    QorProcess::click(tools, centreOf(WindowName::ToolsWindow, "Text1"));
     // The field starts with a text of its own; typing over the whole of it leaves the word.
     QorProcess::key("ctrl+a");
     QorProcess::type("quilt");
@@ -56,7 +56,7 @@ QString openDataSourceDialogFromTools(QorProcess& qor) {
     qulonglong options = 0;
     if (QString failed = openOptionsFromTools(qor, options); !failed.isEmpty())
         return failed;
-    QorProcess::click(options, centreOf(WindowName::Form3, "Command1"));
+    QorProcess::click(options, centreOf(WindowName::OptionsWindow, "Command1"));
     if (!dismiss(qor, "Error Info"))
         return "no notice after the dialog";
     return {};

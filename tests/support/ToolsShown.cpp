@@ -7,10 +7,10 @@
 namespace qor::test {
 
 ToolsShown::ToolsShown(std::vector<WindowType> types) : program(std::move(types)) {
-    program.show(WindowName::Form1);
-    program.show(WindowName::Frmprogress);
-    program.event([&] { program.registry.Hide(WindowName::Form1); });
-    tools = &program.window(WindowName::Frmprogress);
+    program.show(WindowName::MainWindow);
+    program.show(WindowName::ToolsWindow);
+    program.event([&] { program.registry.Hide(WindowName::MainWindow); });
+    tools = &program.window(WindowName::ToolsWindow);
     QVERIFY2(QTest::qWaitForWindowActive(tools), "the tools window did not become active");
     StubWindow::log.clear();
 }

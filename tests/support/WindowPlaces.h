@@ -19,12 +19,12 @@ QSize clientSizeOf(const WindowDescription& description);
 QPoint centreOf(WindowName window, const QString& control);
 
 // The windows and controls that most end-to-end tests pass through.
-inline const QString mainTitle = titleOf(WindowName::Form1);
-inline const QString toolsTitle = titleOf(WindowName::Frmprogress);
-inline const QString loginTitle = titleOf(WindowName::frmLogin);
-inline const QString optionsTitle = titleOf(WindowName::Form3);
-inline const QString dataSourceTitle = titleOf(WindowName::frmODBCLogon);
+inline const QString mainTitle = titleOf(WindowName::MainWindow);
+inline const QString toolsTitle = titleOf(WindowName::ToolsWindow);
+inline const QString loginTitle = titleOf(WindowName::LoginWindow);
+inline const QString optionsTitle = titleOf(WindowName::OptionsWindow);
+inline const QString dataSourceTitle = titleOf(WindowName::DataSourceWindow);
 // The main window's "NEXT PAGE".
-inline const QPoint nextPage = centreOf(WindowName::Form1, "Command3");
+inline const QPoint nextPage = centreOf(WindowName::MainWindow, "Command3");
 
 } // namespace qor::test

@@ -7,12 +7,12 @@ namespace qor {
 
 // The second page: ten launch buttons, "Close", "Splash Screen", a shape that follows the
 // pointer, the masked field that opens the login dialog, and the slide-away exit on unload.
-class Frmprogress : public BoundModule<Frmprogress> {
+class ToolsWindow : public BoundModule<ToolsWindow> {
 public:
     using BoundModule::BoundModule;
 
     static WindowDescription describe();
-    static const std::vector<Binding<Frmprogress>> bindings;
+    static const std::vector<Binding<ToolsWindow>> bindings;
     static const std::vector<LaunchEntry> launches;
 
     void Command1_Click();

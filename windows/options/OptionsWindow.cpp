@@ -1,10 +1,10 @@
-#include "windows/options/Form3.h"
+#include "windows/options/OptionsWindow.h"
 
 #include "app/WindowRegistry.h"
 
 namespace qor {
 
-WindowDescription Form3::describe() {
+WindowDescription OptionsWindow::describe() {
     return {.name = "Form3",
             .caption = "Form3",
             .clientWidth = 8925,
@@ -21,14 +21,14 @@ WindowDescription Form3::describe() {
             }};
 }
 
-const std::vector<Binding<Form3>> Form3::bindings = {
-    {"Command1", Event::Click, &Form3::Command1_Click},
+const std::vector<Binding<OptionsWindow>> OptionsWindow::bindings = {
+    {"Command1", Event::Click, &OptionsWindow::Command1_Click},
 };
 
 // The data source dialog is already on screen when the notice comes up, so the notice stands
 // over it until the user closes it.
-void Form3::Command1_Click() {
-    registry.Show(WindowName::frmODBCLogon);
+void OptionsWindow::Command1_Click() {
+    registry.Show(WindowName::DataSourceWindow);
     services.messages.show("These Are Being Fixed", MessageStyle::Stop, "Error Info");
 }
 

@@ -1,8 +1,8 @@
-#include "windows/info/form6.h"
+#include "windows/info/ScreenSaver.h"
 
 namespace qor {
 
-WindowDescription form6::describe() {
+WindowDescription screenSaver() {
     using enum ControlKind;
     return {.name = "form6",
             .caption = "Screen Saver",
@@ -35,7 +35,5 @@ WindowDescription form6::describe() {
                  .tabIndex = 1},
             }};
 }
-
-const std::vector<Binding<form6>> form6::bindings = {};
 
 } // namespace qor

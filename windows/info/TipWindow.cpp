@@ -1,10 +1,10 @@
-#include "windows/info/Form4.h"
+#include "windows/info/TipWindow.h"
 
 #include "BuildValues.h"
 
 namespace qor {
 
-WindowDescription Form4::describe() {
+WindowDescription tipWindow() {
     using enum ControlKind;
     return {.name = "Form4",
             .caption = "VORPEX TIP",
@@ -29,7 +29,5 @@ WindowDescription Form4::describe() {
                  .backColor = OleColor{0x00000080}}, // dark red
             }};
 }
-
-const std::vector<Binding<Form4>> Form4::bindings = {};
 
 } // namespace qor

@@ -5,12 +5,12 @@
 namespace qor {
 
 // The options window behind the login dialog: one button that opens the data source dialog.
-class Form3 : public BoundModule<Form3> {
+class OptionsWindow : public BoundModule<OptionsWindow> {
 public:
     using BoundModule::BoundModule;
 
     static WindowDescription describe();
-    static const std::vector<Binding<Form3>> bindings;
+    static const std::vector<Binding<OptionsWindow>> bindings;
 
     void Command1_Click();
 };

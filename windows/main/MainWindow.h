@@ -11,12 +11,12 @@ namespace qor {
 
 // The main window: a launcher page, its window buttons, its close sequence, and the drawings
 // that follow the pointer and fill the window as it goes.
-class Form1 : public BoundModule<Form1> {
+class MainWindow : public BoundModule<MainWindow> {
 public:
     using BoundModule::BoundModule;
 
     static WindowDescription describe();
-    static const std::vector<Binding<Form1>> bindings;
+    static const std::vector<Binding<MainWindow>> bindings;
     static const std::vector<LaunchEntry> launches;
 
     void Command3_Click();

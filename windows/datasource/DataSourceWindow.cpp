@@ -1,4 +1,4 @@
-#include "windows/datasource/frmODBCLogon.h"
+#include "windows/datasource/DataSourceWindow.h"
 
 #include "app/WindowRegistry.h"
 #include "windows/datasource/ConnectionString.h"
@@ -6,7 +6,7 @@
 
 namespace qor {
 
-WindowDescription frmODBCLogon::describe() {
+WindowDescription DataSourceWindow::describe() {
     using enum ControlKind;
     return {.name = "frmODBCLogon",
             .caption = "ODBC Logon",
@@ -104,33 +104,33 @@ WindowDescription frmODBCLogon::describe() {
             }};
 }
 
-const std::vector<Binding<frmODBCLogon>> frmODBCLogon::bindings = {
-    {"Form", Event::Load, &frmODBCLogon::Form_Load},
-    {"cboDSNList", Event::Click, &frmODBCLogon::cboDSNList_Click},
-    {"cmdCancel", Event::Click, &frmODBCLogon::cmdCancel_Click},
-    {"cmdOK", Event::Click, &frmODBCLogon::cmdOK_Click},
+const std::vector<Binding<DataSourceWindow>> DataSourceWindow::bindings = {
+    {"Form", Event::Load, &DataSourceWindow::Form_Load},
+    {"cboDSNList", Event::Click, &DataSourceWindow::cboDSNList_Click},
+    {"cmdCancel", Event::Click, &DataSourceWindow::cmdCancel_Click},
+    {"cmdOK", Event::Click, &DataSourceWindow::cmdOK_Click},
 };
 
-void frmODBCLogon::Form_Load() {
+void DataSourceWindow::Form_Load() {
     GetDSNsAndDrivers();
 }
 
 // Fills both lists from the driver manager and selects the first data source item, which raises
 // cboDSNList_Click.
-void frmODBCLogon::GetDSNsAndDrivers() {
+void DataSourceWindow::GetDSNsAndDrivers() {
     qor::GetDSNsAndDrivers(services.driverManager, cboDSNList, cboDrivers);
 }
 
-void frmODBCLogon::cboDSNList_Click() {
+void DataSourceWindow::cboDSNList_Click() {
     qor::cboDSNList_Click(cboDSNList, cboDrivers, txtServer);
 }
 
-void frmODBCLogon::cmdCancel_Click() {
-    registry.Unload(WindowName::frmODBCLogon);
+void DataSourceWindow::cmdCancel_Click() {
+    registry.Unload(WindowName::DataSourceWindow);
 }
 
 // The sample code goes out under the application title: the box is given no title of its own.
-void frmODBCLogon::cmdOK_Click() {
+void DataSourceWindow::cmdOK_Click() {
     const ConnectionSettings settings =
         readConnectionSettings(cboDSNList, cboDrivers, txtServer, txtUID, txtPWD, txtDatabase);
     services.messages.show(composeSampleCode(composeConnectionString(settings)), MessageStyle::Ok);

@@ -1,10 +1,10 @@
-#include "windows/info/frmSplash1.h"
+#include "windows/info/SplashWindow.h"
 
 #include "app/WindowRegistry.h"
 
 namespace qor {
 
-WindowDescription frmSplash1::describe() {
+WindowDescription SplashWindow::describe() {
     using enum ControlKind;
     return {.name = "frmSplash1",
             .caption = "",
@@ -24,13 +24,13 @@ WindowDescription frmSplash1::describe() {
             }};
 }
 
-const std::vector<Binding<frmSplash1>> frmSplash1::bindings = {
-    {formSource, Event::KeyPress, &frmSplash1::Form_KeyPress},
+const std::vector<Binding<SplashWindow>> SplashWindow::bindings = {
+    {formSource, Event::KeyPress, &SplashWindow::Form_KeyPress},
 };
 
 // Which character it was does not matter: any one closes the window.
-void frmSplash1::Form_KeyPress(std::int16_t&) {
-    registry.Unload(WindowName::frmSplash1);
+void SplashWindow::Form_KeyPress(std::int16_t&) {
+    registry.Unload(WindowName::SplashWindow);
 }
 
 } // namespace qor

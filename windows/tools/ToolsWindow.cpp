@@ -1,4 +1,4 @@
-#include "windows/tools/Frmprogress.h"
+#include "windows/tools/ToolsWindow.h"
 
 #include "app/WindowRegistry.h"
 #include "windows/options/SecretWord.h"
@@ -20,7 +20,7 @@ ControlDescription redButton(const char* name, const char* caption, Box box, std
 
 } // namespace
 
-WindowDescription Frmprogress::describe() {
+WindowDescription ToolsWindow::describe() {
     using enum ControlKind;
     return {.name = "Frmprogress",
             .caption = "Form2",
@@ -70,16 +70,16 @@ WindowDescription Frmprogress::describe() {
             }};
 }
 
-const std::vector<Binding<Frmprogress>> Frmprogress::bindings = {
-    {"Command1", Event::Click, &Frmprogress::Command1_Click},
-    {"Command12", Event::Click, &Frmprogress::Command12_Click},
-    {"Text1", Event::Change, &Frmprogress::Text1_Change},
-    {"Form", Event::MouseMove, &Frmprogress::Form_MouseMove},
-    {"Form", Event::Unload, &Frmprogress::Form_Unload},
+const std::vector<Binding<ToolsWindow>> ToolsWindow::bindings = {
+    {"Command1", Event::Click, &ToolsWindow::Command1_Click},
+    {"Command12", Event::Click, &ToolsWindow::Command12_Click},
+    {"Text1", Event::Change, &ToolsWindow::Text1_Change},
+    {"Form", Event::MouseMove, &ToolsWindow::Form_MouseMove},
+    {"Form", Event::Unload, &ToolsWindow::Form_Unload},
 };
 
 // The ten launch buttons: each row binds its button's click, which starts the row.
-const std::vector<LaunchEntry> Frmprogress::launches = {
+const std::vector<LaunchEntry> ToolsWindow::launches = {
     {"Command2", "defrag", ShowStyle::Minimized},
     {"Command3", "scandskw", ShowStyle::Minimized},
     {"Command4", "dialer", ShowStyle::Minimized},
@@ -94,30 +94,30 @@ const std::vector<LaunchEntry> Frmprogress::launches = {
 
 // Hiding leaves the window loaded with its text and its shape where they are; nothing shows
 // it again, and the slide-away exit waits for the platform's unload.
-void Frmprogress::Command1_Click() {
-    registry.Hide(WindowName::Frmprogress);
+void ToolsWindow::Command1_Click() {
+    registry.Hide(WindowName::ToolsWindow);
 }
 
-void Frmprogress::Command12_Click() {
-    registry.Show(WindowName::frmSplash1);
+void ToolsWindow::Command12_Click() {
+    registry.Show(WindowName::SplashWindow);
 }
 
 // The whole text, exactly: no trimming, no case folding. Every change that makes it equal shows
 // the one login dialog again.
-void Frmprogress::Text1_Change() {
+void ToolsWindow::Text1_Change() {
     if (Text1.Text() == secretWord)
-        registry.Show(WindowName::frmLogin);
+        registry.Show(WindowName::LoginWindow);
 }
 
 // The shape's top-left corner goes to the pointer, top first, unclamped.
-void Frmprogress::Form_MouseMove(std::int16_t, std::int16_t, float x, float y) {
+void ToolsWindow::Form_MouseMove(std::int16_t, std::int16_t, float x, float y) {
     Shape1.setTop(y);
     Shape1.setLeft(x);
 }
 
 // The exit never returns: the end operation takes the place of the completed unload, so no
 // other window's unload handler runs. The cancel flag stays as it came.
-void Frmprogress::Form_Unload(std::int16_t&) {
+void ToolsWindow::Form_Unload(std::int16_t&) {
     const std::unique_ptr<SlideAwaySurface> window = services.slideAway.take(Me);
     runSlideAway(*window);
     registry.End();

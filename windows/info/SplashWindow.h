@@ -6,12 +6,12 @@ namespace qor {
 
 // The splash window: the splash picture alone. Any key that produces a character closes it; the
 // mouse does nothing.
-class frmSplash1 : public BoundModule<frmSplash1> {
+class SplashWindow : public BoundModule<SplashWindow> {
 public:
     using BoundModule::BoundModule;
 
     static WindowDescription describe();
-    static const std::vector<Binding<frmSplash1>> bindings;
+    static const std::vector<Binding<SplashWindow>> bindings;
 
     void Form_KeyPress(std::int16_t& keyAscii);
 };

@@ -1,11 +1,11 @@
-#include "windows/main/Form1.h"
+#include "windows/main/MainWindow.h"
 
 #include "app/WindowRegistry.h"
 #include "windows/main/DrawingEffects.h"
 
 namespace qor {
 
-WindowDescription Form1::describe() {
+WindowDescription MainWindow::describe() {
     using enum ControlKind;
     return {.name = "Form1",
             .caption = "Vorpex & Dalmor's QOR",
@@ -73,71 +73,71 @@ WindowDescription Form1::describe() {
             }};
 }
 
-const std::vector<Binding<Form1>> Form1::bindings = {
-    {"Command3", Event::Click, &Form1::Command3_Click},
-    {"Command4", Event::Click, &Form1::Command4_Click},
-    {"Command6", Event::Click, &Form1::Command6_Click},
-    {"Command7", Event::Click, &Form1::Command7_Click},
-    {"Command8", Event::Click, &Form1::Command8_Click},
-    {"Command9", Event::Click, &Form1::Command9_Click},
-    {"Form", Event::MouseMove, &Form1::Form_MouseMove},
-    {"Form", Event::MouseDown, &Form1::Form_MouseDown},
-    {"Form", Event::Unload, &Form1::Form_Unload},
+const std::vector<Binding<MainWindow>> MainWindow::bindings = {
+    {"Command3", Event::Click, &MainWindow::Command3_Click},
+    {"Command4", Event::Click, &MainWindow::Command4_Click},
+    {"Command6", Event::Click, &MainWindow::Command6_Click},
+    {"Command7", Event::Click, &MainWindow::Command7_Click},
+    {"Command8", Event::Click, &MainWindow::Command8_Click},
+    {"Command9", Event::Click, &MainWindow::Command9_Click},
+    {"Form", Event::MouseMove, &MainWindow::Form_MouseMove},
+    {"Form", Event::MouseDown, &MainWindow::Form_MouseDown},
+    {"Form", Event::Unload, &MainWindow::Form_Unload},
 };
 
 // A click on each of the first three buttons starts its row; the close sequence
 // (Command8_Click) starts the last row between its other steps.
-const std::vector<LaunchEntry> Form1::launches = {
+const std::vector<LaunchEntry> MainWindow::launches = {
     {"Command1", "C:\\WINDOWS\\CALC.EXE", ShowStyle::Normal},
     {"Command2", "C:\\WINDOWS\\winpopup.exe", ShowStyle::Normal},
     {"Command5", "notepad.exe", ShowStyle::Normal},
     {"Command8", "Rundll32.exe user,exitwindows", ShowStyle::Minimized, LaunchClick::RunsHandler},
 };
 
-void Form1::Command3_Click() {
-    registry.Show(WindowName::Frmprogress);
-    registry.Hide(WindowName::Form1);
+void MainWindow::Command3_Click() {
+    registry.Show(WindowName::ToolsWindow);
+    registry.Hide(WindowName::MainWindow);
 }
 
-void Form1::Command4_Click() {
-    registry.Show(WindowName::frmSplash);
+void MainWindow::Command4_Click() {
+    registry.Show(WindowName::AboutWindow);
 }
 
-void Form1::Command6_Click() {
-    registry.Show(WindowName::frmSplash1);
+void MainWindow::Command6_Click() {
+    registry.Show(WindowName::SplashWindow);
 }
 
-void Form1::Command7_Click() {
-    registry.Show(WindowName::Form4);
+void MainWindow::Command7_Click() {
+    registry.Show(WindowName::TipWindow);
 }
 
 // The close sequence: the notice first, then the exit command line, then the main window goes,
 // its unload handler running inside the Unload.
-void Form1::Command8_Click() {
-    registry.Show(WindowName::Form5);
+void MainWindow::Command8_Click() {
+    registry.Show(WindowName::ClosingNotice);
     launch(services.launcher, launches, "Command8");
-    registry.Unload(WindowName::Form1);
+    registry.Unload(WindowName::MainWindow);
 }
 
-void Form1::Command9_Click() {
-    registry.Show(WindowName::form6);
+void MainWindow::Command9_Click() {
+    registry.Show(WindowName::ScreenSaver);
 }
 
 // The button and shift states do not matter: the trail is drawn with or without a button held.
-void Form1::Form_MouseMove(std::int16_t, std::int16_t, float x, float y) {
+void MainWindow::Form_MouseMove(std::int16_t, std::int16_t, float x, float y) {
     Me.Circle(x, y, pointerCircleRadius);
 }
 
 // Any button. Several radii round to the same ring of pixels; the last drawn there decides its
 // grey, so the ripple runs from dark grey inside to white at the rim.
-void Form1::Form_MouseDown(std::int16_t, std::int16_t, float x, float y) {
+void MainWindow::Form_MouseDown(std::int16_t, std::int16_t, float x, float y) {
     for (int radius = firstRippleRadius; radius <= lastRippleRadius; radius += rippleRadiusStep)
         Me.Circle(x, y, static_cast<float>(radius), grey(radius));
 }
 
 // Runs on every unload of the window, by the close sequence or the close box; the cancel flag
 // stays 0, so the window goes once the last dot is drawn. No other event is handled meanwhile.
-void Form1::Form_Unload(std::int16_t&) {
+void MainWindow::Form_Unload(std::int16_t&) {
     Me.setWindowStateValue(starFieldWindowState);
     Me.setDrawWidth(starFieldPenWidth);
     drawStarField(Me, *random);

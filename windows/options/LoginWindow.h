@@ -6,12 +6,12 @@ namespace qor {
 
 // The login dialog that guards the options window. Only the password decides; the user name is
 // there to be typed and is never read.
-class frmLogin : public BoundModule<frmLogin> {
+class LoginWindow : public BoundModule<LoginWindow> {
 public:
     using BoundModule::BoundModule;
 
     static WindowDescription describe();
-    static const std::vector<Binding<frmLogin>> bindings;
+    static const std::vector<Binding<LoginWindow>> bindings;
 
     // The outcome of the last "OK" or "Cancel"; nothing in the program reads it.
     bool LoginSucceeded = false;

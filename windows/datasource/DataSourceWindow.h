@@ -6,12 +6,12 @@ namespace qor {
 
 // The data source dialog: a data source, or else a driver and a server, with a user id, a
 // password and a database, composed into a connection string shown as sample code.
-class frmODBCLogon : public BoundModule<frmODBCLogon> {
+class DataSourceWindow : public BoundModule<DataSourceWindow> {
 public:
     using BoundModule::BoundModule;
 
     static WindowDescription describe();
-    static const std::vector<Binding<frmODBCLogon>> bindings;
+    static const std::vector<Binding<DataSourceWindow>> bindings;
 
     void Form_Load();
     void GetDSNsAndDrivers();

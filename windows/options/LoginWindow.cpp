@@ -1,11 +1,11 @@
-#include "windows/options/frmLogin.h"
+#include "windows/options/LoginWindow.h"
 
 #include "app/WindowRegistry.h"
 #include "windows/options/SecretWord.h"
 
 namespace qor {
 
-WindowDescription frmLogin::describe() {
+WindowDescription LoginWindow::describe() {
     using enum ControlKind;
     return {
         .name = "frmLogin",
@@ -53,21 +53,21 @@ WindowDescription frmLogin::describe() {
         }};
 }
 
-const std::vector<Binding<frmLogin>> frmLogin::bindings = {
-    {"cmdOK", Event::Click, &frmLogin::cmdOK_Click},
-    {"cmdCancel", Event::Click, &frmLogin::cmdCancel_Click},
+const std::vector<Binding<LoginWindow>> LoginWindow::bindings = {
+    {"cmdOK", Event::Click, &LoginWindow::cmdOK_Click},
+    {"cmdCancel", Event::Click, &LoginWindow::cmdCancel_Click},
 };
 
 // The first box comes on every press, before the password is even looked at. After a wrong
 // password the Home and Shift+End keys are only queued: they reach the password field once this
 // handler has returned and select all of it, so the next keystroke replaces the whole attempt.
-void frmLogin::cmdOK_Click() {
+void LoginWindow::cmdOK_Click() {
     services.messages.show("Did you get it right?", MessageStyle::Stop, "Lets See");
     if (txtPassword.Text() == secretWord) {
         services.messages.show("Yep, Guess So!", MessageStyle::Stop, "Way 2 Go!");
-        registry.Show(WindowName::Form3);
+        registry.Show(WindowName::OptionsWindow);
         LoginSucceeded = true;
-        registry.Hide(WindowName::frmLogin);
+        registry.Hide(WindowName::LoginWindow);
     } else {
         services.messages.show("Invalid Password, try again!", MessageStyle::Ok, "Login");
         txtPassword.SetFocus();
@@ -75,9 +75,9 @@ void frmLogin::cmdOK_Click() {
     }
 }
 
-void frmLogin::cmdCancel_Click() {
+void LoginWindow::cmdCancel_Click() {
     LoginSucceeded = false;
-    registry.Hide(WindowName::frmLogin);
+    registry.Hide(WindowName::LoginWindow);
 }
 
 } // namespace qor

@@ -1,10 +1,10 @@
-#include "windows/info/frmSplash.h"
+#include "windows/info/AboutWindow.h"
 
 #include "app/WindowRegistry.h"
 
 namespace qor {
 
-WindowDescription frmSplash::describe() {
+WindowDescription AboutWindow::describe() {
     using enum ControlKind;
     return {.name = "frmSplash",
             .caption = "",
@@ -29,18 +29,18 @@ WindowDescription frmSplash::describe() {
             }};
 }
 
-const std::vector<Binding<frmSplash>> frmSplash::bindings = {
-    {"Command1", Event::Click, &frmSplash::Command1_Click},
-    {formSource, Event::KeyPress, &frmSplash::Form_KeyPress},
+const std::vector<Binding<AboutWindow>> AboutWindow::bindings = {
+    {"Command1", Event::Click, &AboutWindow::Command1_Click},
+    {formSource, Event::KeyPress, &AboutWindow::Form_KeyPress},
 };
 
-void frmSplash::Command1_Click() {
-    registry.Unload(WindowName::frmSplash);
+void AboutWindow::Command1_Click() {
+    registry.Unload(WindowName::AboutWindow);
 }
 
 // Which character it was does not matter: any one closes the window.
-void frmSplash::Form_KeyPress(std::int16_t&) {
-    registry.Unload(WindowName::frmSplash);
+void AboutWindow::Form_KeyPress(std::int16_t&) {
+    registry.Unload(WindowName::AboutWindow);
 }
 
 } // namespace qor

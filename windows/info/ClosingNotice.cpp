@@ -1,8 +1,8 @@
-#include "windows/info/Form5.h"
+#include "windows/info/ClosingNotice.h"
 
 namespace qor {
 
-WindowDescription Form5::describe() {
+WindowDescription closingNotice() {
     using enum ControlKind;
     return {.name = "Form5",
             .caption = "CLOSING IN PROCESS",
@@ -21,7 +21,5 @@ WindowDescription Form5::describe() {
                  .foreColor = colors::highlightText},
             }};
 }
-
-const std::vector<Binding<Form5>> Form5::bindings = {};
 
 } // namespace qor
