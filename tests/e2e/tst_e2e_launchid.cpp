@@ -142,9 +142,7 @@ int main(int argc, char** argv) {
     const FixtureSessionBus bus(fixture);
     if (bus.address().isEmpty())
         qFatal("the session bus did not start");
-    const QProcessEnvironment environment = fixture.environment("XFCE", bus.address());
-    for (const QString& name : environment.keys())
-        qputenv(qPrintable(name), environment.value(name).toLocal8Bit());
+    useInThisProcess(fixture.environment("XFCE", bus.address()));
     // The launch feedback, and with it the id, needs the X platform.
     QGuiApplication application(argc, argv);
     LaunchIdEndToEnd test;

@@ -63,9 +63,7 @@ void makeFixtureDesktop() {
     if (!desktop->failures().isEmpty())
         qFatal("cannot write %s", qPrintable(desktop->failures()));
 
-    const QProcessEnvironment environment = desktop->environment("QORTEST");
-    for (const QString& name : environment.keys())
-        qputenv(qPrintable(name), environment.value(name).toLocal8Bit());
+    useInThisProcess(desktop->environment("QORTEST"));
 }
 
 } // namespace

@@ -71,9 +71,7 @@ private slots:
         QVERIFY(folder.isValid());
         desktop.entry("calc.desktop", "Utility;Calculator;");
         QVERIFY2(desktop.failures().isEmpty(), qPrintable(desktop.failures()));
-        const QProcessEnvironment environment = desktop.environment("XFCE");
-        for (const QString& name : environment.keys())
-            qputenv(qPrintable(name), environment.value(name).toLocal8Bit());
+        useInThisProcess(desktop.environment("XFCE"));
     }
 
     // One stall serves the whole story, as GIO reads each folder once per process.

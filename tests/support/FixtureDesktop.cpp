@@ -116,4 +116,9 @@ FixtureSessionBus::~FixtureSessionBus() {
     }
 }
 
+void useInThisProcess(const QProcessEnvironment& environment) {
+    for (const QString& name : environment.keys())
+        qputenv(qPrintable(name), environment.value(name).toLocal8Bit());
+}
+
 } // namespace qor::test

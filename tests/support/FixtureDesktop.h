@@ -54,6 +54,10 @@ private:
     QString failures_;
 };
 
+// Puts the variables into this process's own environment, for a test that starts programs
+// itself: before GIO or Qt first reads them, as both keep what they read.
+void useInThisProcess(const QProcessEnvironment& environment);
+
 // A private D-Bus session bus, the daemon started with a desktop's environment so that it finds
 // the desktop's services in its XDG data folders; it ends with the object.
 class FixtureSessionBus {
