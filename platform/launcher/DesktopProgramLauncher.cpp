@@ -62,13 +62,13 @@ void DesktopProgramLauncher::start(const QString& commandLine, ShowStyle style) 
     if (!resolver_)
         resolver_.emplace(std::make_shared<const ProgramResolver>(
             PurposeTable::installed(), UserPrograms::standardFiles(), UserPrograms::userFile()));
+    const SplitCommandLine split = splitCommandLine(commandLine);
     const ResolvedProgram program =
-        resolver_->resolve(commandLine, QDeadlineTimer(lookUpBound_), LogOffSignals::pending);
+        resolver_->resolve(split, QDeadlineTimer(lookUpBound_), LogOffSignals::pending);
     if (!program.desktopId.isEmpty())
         return desktopEntries::launch(program.desktopId, program.uris, feedback_, userTime());
     if (!spawn(program.executable, program.arguments))
-        throw LaunchFailure(
-            ("Cannot start: " + splitCommandLine(commandLine).program).toStdString());
+        throw LaunchFailure(("Cannot start: " + split.program).toStdString());
 }
 
 } // namespace qor

@@ -100,8 +100,7 @@ ProgramResolver::ProgramResolver(PurposeTable purposes, QStringList configFiles,
     : purposes_(std::move(purposes)), configFiles_(std::move(configFiles)),
       userConfigFile_(std::move(userConfigFile)) {}
 
-ResolvedProgram ProgramResolver::resolve(const QString& commandLine) const {
-    const SplitCommandLine split = splitCommandLine(commandLine);
+ResolvedProgram ProgramResolver::resolve(const SplitCommandLine& split) const {
     const QString key = programKey(split);
     const std::optional<Purpose> purpose = purposes_.find(key);
     const UserPrograms users = UserPrograms::read(configFiles_);

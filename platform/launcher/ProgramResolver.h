@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/launcher/CommandLine.h"
 #include "platform/launcher/PurposeTable.h"
 
 #include <QString>
@@ -31,7 +32,11 @@ class ProgramResolver {
 public:
     ProgramResolver(PurposeTable purposes, QStringList configFiles, QString userConfigFile);
 
-    ResolvedProgram resolve(const QString& commandLine) const;
+    // A click's command line is split once, by the launcher, and handed on split.
+    ResolvedProgram resolve(const SplitCommandLine& split) const;
+    ResolvedProgram resolve(const QString& commandLine) const {
+        return resolve(splitCommandLine(commandLine));
+    }
 
 private:
     PurposeTable purposes_;

@@ -19,7 +19,7 @@ namespace {
 
 // One look-up, shared by the thread that answers it and the caller that may stop waiting.
 struct Job {
-    QString commandLine;
+    SplitCommandLine commandLine;
     std::atomic_bool done{false};
     std::optional<ResolvedProgram> program;
     std::exception_ptr failure;
@@ -72,7 +72,8 @@ ResolverThread::~ResolverThread() {
     shared_->wake.notify_one();
 }
 
-ResolvedProgram ResolverThread::resolve(const QString& commandLine, QDeadlineTimer deadline,
+ResolvedProgram ResolverThread::resolve(const SplitCommandLine& commandLine,
+                                        QDeadlineTimer deadline,
                                         const std::function<bool()>& abandon) {
     auto job = std::make_shared<Job>();
     job->commandLine = commandLine;
@@ -103,7 +104,7 @@ ResolvedProgram ResolverThread::resolve(const QString& commandLine, QDeadlineTim
                                            "not be read in time: an application folder is slow "
                                            "to answer. QOR goes on reading them; try again in a "
                                            "moment.")
-                                .arg(splitCommandLine(commandLine).program)
+                                .arg(commandLine.program)
                                 .toStdString());
     }
     if (job->failure)

@@ -27,7 +27,7 @@ public:
 
     // The resolver's answer for the command line, or what it threw. Throws LaunchFailure when the
     // deadline passes first, and LaunchAbandoned when `abandon` holds first.
-    ResolvedProgram resolve(const QString& commandLine, QDeadlineTimer deadline,
+    ResolvedProgram resolve(const SplitCommandLine& commandLine, QDeadlineTimer deadline,
                             const std::function<bool()>& abandon);
 
 private:
