@@ -1,6 +1,6 @@
 #include "platform/SignalWatch.h"
 
-#include "app/Services.h"
+#include "base/Failure.h"
 
 #include <QPointer>
 #include <QSocketNotifier>

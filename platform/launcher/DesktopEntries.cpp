@@ -3,7 +3,7 @@
 
 #include "platform/launcher/DesktopEntries.h"
 
-#include "app/Services.h"
+#include "base/Failure.h"
 #include "platform/launcher/ChildReaper.h"
 #include "platform/launcher/LaunchContext.h"
 #include "platform/launcher/StartedProgram.h"

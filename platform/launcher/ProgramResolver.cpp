@@ -1,6 +1,6 @@
 #include "platform/launcher/ProgramResolver.h"
 
-#include "app/Services.h"
+#include "base/Failure.h"
 #include "platform/launcher/CommandLine.h"
 #include "platform/launcher/DesktopEntries.h"
 #include "platform/launcher/ProgramKey.h"

@@ -1,6 +1,6 @@
 #include "windows/main/StarField.h"
 
-#include "app/Services.h"
+#include "base/Failure.h"
 
 #include <cmath>
 #include <string>
