@@ -42,8 +42,9 @@ template <typename T> T& as(QWidget& widget, const QString& window) {
 
 } // namespace
 
-LiveWindow::LiveWindow(const WindowDescription& description, EventSink* sink)
-    : QWidget(nullptr, flagsFor(description.borderStyle)), describedAs(description), sink(sink) {
+LiveWindow::LiveWindow(const WindowDescription& description, std::function<void()> closeRequested)
+    : QWidget(nullptr, flagsFor(description.borderStyle)), describedAs(description),
+      closeRequested(std::move(closeRequested)) {
     static const bool windowRoleInstalled = [] {
         QAccessible::installFactory(windowAccessible);
         return true;
@@ -74,7 +75,8 @@ LiveWindow::LiveWindow(const WindowDescription& description, EventSink* sink)
 LiveWindow::~LiveWindow() = default;
 
 void LiveWindow::detach() {
-    sink = nullptr;
+    // The handlers stay until the window is destroyed: one of them may be running now.
+    attached = false;
 }
 
 QWidget& LiveWindow::control(const QString& name, std::optional<std::int16_t> index) const {

@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QPushButton>
 #include <QWidget>
+#include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,12 +33,19 @@ class FrameExtentsRequest;
 class LiveWindow : public QWidget {
     Q_OBJECT
 public:
-    LiveWindow(const WindowDescription& description, EventSink* sink);
+    // `closeRequested` runs on the platform's close command (close box, window menu, Alt+F4),
+    // which closes nothing by itself: whoever owns the window decides.
+    LiveWindow(const WindowDescription& description, std::function<void()> closeRequested);
     ~LiveWindow() override;
 
     const WindowDescription& description() const { return describedAs; }
     const QString& name() const { return describedAs.name; }
 
+    // Connects a handler to an event of the window itself (formSource) or of one of its controls,
+    // once, when the window loads: the event then reaches it without a look-up. The window
+    // raises its pointer and key events; a button or a list raises Click, a text box Change.
+    // Another event, or a control that does not exist, is a Failure.
+    void connectEvent(const QString& source, Event event, EventHandler handler);
     // Stops all events from reaching the program, before the window is destroyed.
     void detach();
 
@@ -110,8 +119,8 @@ private:
     QWidget* buildControl(const ControlDescription& control, QWidget* parent);
     void applyColours();
     void connectTabOrderAndBuddies();
-    void raiseEvent(const QString& source, Event event);
-    void raiseEvent(const QString& source, Event event, EventArgs& args);
+    // Runs the handler connected to an event of the window itself, if any.
+    void raiseEvent(Event event, EventArgs& args);
     // A centred window with a frame asks the window manager for it as soon as it is made.
     void askForFrame();
     // The frame that the window manager will give the window once shown, when it tells
@@ -132,7 +141,11 @@ private:
 
     WindowDescription describedAs;
     QSize modelClient;
-    EventSink* sink;
+    std::function<void()> closeRequested;
+    // The handlers of the window's own events, by event.
+    std::array<EventHandler, eventCount> windowHandlers;
+    // Whether events still reach the program: until detach.
+    bool attached = true;
     QHash<QString, QWidget*> controls;
     std::vector<std::pair<const ControlDescription*, QWidget*>> tabOrder;
     std::deque<LiveShape> shapes;

@@ -86,7 +86,6 @@ void LiveWindow::buildControls(const std::vector<ControlDescription>& list, QWid
 }
 
 QWidget* LiveWindow::buildControl(const ControlDescription& control, QWidget* parent) {
-    const QString key = controlKey(control.name, control.index);
     switch (control.kind) {
     case ControlKind::Button: {
         auto* button = new CaptionButton(control.caption, parent);
@@ -99,8 +98,6 @@ QWidget* LiveWindow::buildControl(const ControlDescription& control, QWidget* pa
             defaultButton = button;
         if (control.isCancel)
             cancelButton = button;
-        connect(button, &QPushButton::clicked, this,
-                [this, key] { raiseEvent(key, Event::Click); });
         return button;
     }
     case ControlKind::Label: {
@@ -117,15 +114,10 @@ QWidget* LiveWindow::buildControl(const ControlDescription& control, QWidget* pa
         auto* box = new TextBox(control.caption, parent);
         if (control.passwordChar)
             box->setPasswordCharacter(*control.passwordChar);
-        connect(box, &QLineEdit::textChanged, this,
-                [this, key] { raiseEvent(key, Event::Change); });
         return box;
     }
-    case ControlKind::ComboBox: {
-        auto* combo = new ComboBox(parent);
-        combo->onSelectionClick = [this, key] { raiseEvent(key, Event::Click); };
-        return combo;
-    }
+    case ControlKind::ComboBox:
+        return new ComboBox(parent);
     case ControlKind::Frame: {
         auto* frame = new QGroupBox(control.caption, parent);
         frame->setAccessibleName(withoutAccessKey(control.caption));
