@@ -100,10 +100,10 @@ void WindowRegistry::Show(WindowName name) {
         if (!e.window)
             return;
         const std::optional<QRect> area = services.screen.availableArea();
-        const bool placed = area && window->placeBeforeShow(*area);
+        const bool placed = area && window->placement().placeBeforeShow(*area);
         window->show();
         if (area && !placed)
-            window->placeAtStartUpPosition(*area);
+            window->placement().placeAtStartUpPosition(*area);
         window->focusFirstControl();
         bringToFront(*window);
         return;

@@ -44,14 +44,15 @@ void LiveWindow::keyPressEvent(QKeyEvent* event) {
             focused->click();
             return;
         }
-        if (defaultButton && defaultButton->isEnabled()) {
-            defaultButton->click();
+        if (QPushButton* button = controls.defaultButton(); button && button->isEnabled()) {
+            button->click();
             return;
         }
     }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && cancelButton &&
-        cancelButton->isEnabled()) {
-        cancelButton->click();
+    QPushButton* cancel = controls.cancelButton();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && cancel &&
+        cancel->isEnabled()) {
+        cancel->click();
         return;
     }
     QWidget::keyPressEvent(event);
