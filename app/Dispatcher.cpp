@@ -1,15 +1,13 @@
 #include "app/Dispatcher.h"
 
-#include "app/WindowRegistry.h"
-
 namespace qor {
 
 Dispatcher::Dispatcher(MessageService& messages, std::function<void(int)> quit,
-                       WindowRegistry* registry)
-    : messages(messages), quit(std::move(quit)), registry(registry) {}
+                       LoadedWindows& windows)
+    : messages(messages), quit(std::move(quit)), windows(windows) {}
 
 void Dispatcher::run(const std::function<void()>& handler) {
-    if (hasQuit || (registry && registry->ended()))
+    if (hasQuit || windows.ended())
         return;
     ++depth;
     try {
@@ -45,8 +43,8 @@ void Dispatcher::runCatching(const std::function<void()>& handler) {
         }
         status = 1;
         try {
-            if (registry && !registry->ended())
-                registry->End();
+            if (!windows.ended())
+                windows.End();
         } catch (const ProgramEnded&) {
         }
         finish(status);
@@ -55,17 +53,17 @@ void Dispatcher::runCatching(const std::function<void()>& handler) {
 
 void Dispatcher::leave() {
     --depth;
-    if (depth > 0 || !registry)
+    if (depth > 0)
         return;
-    registry->releaseRetired();
-    registry->forgetShownWindow();
+    windows.releaseRetired();
+    windows.forgetShownWindow();
     // The program ends once the last loaded window has gone and the running handler is over.
-    if (registry->ended() || !registry->anyLoaded())
+    if (windows.ended() || !windows.anyLoaded())
         finish(status);
 }
 
 void Dispatcher::endIfNothingLoaded() {
-    if (registry && !registry->anyLoaded())
+    if (!windows.anyLoaded())
         finish(status);
 }
 

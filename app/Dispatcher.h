@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/LoadedWindows.h"
 #include "app/Services.h"
 
 #include <functional>
 
 namespace qor {
-
-class WindowRegistry;
 
 // Runs every handler of the program, and is the one place that catches what escapes a handler:
 // a launch failure is shown and the program goes on; the end operation stops everything; any
@@ -14,10 +13,8 @@ class WindowRegistry;
 class Dispatcher {
 public:
     // `quit` leaves the event loop with the program's exit status. The program's dispatcher is
-    // made by its registry (WindowRegistry.h), which ends the program once no window is loaded;
-    // one without a registry only catches failures, as the launch benchmark needs.
-    Dispatcher(MessageService& messages, std::function<void(int)> quit,
-               WindowRegistry* registry = nullptr);
+    // made by its registry (WindowRegistry.h), and ends the program once no window is loaded.
+    Dispatcher(MessageService& messages, std::function<void(int)> quit, LoadedWindows& windows);
 
     void run(const std::function<void()>& handler);
 
@@ -36,7 +33,7 @@ private:
 
     MessageService& messages;
     std::function<void(int)> quit;
-    WindowRegistry* const registry;
+    LoadedWindows& windows;
     int depth = 0;
     bool hasQuit = false;
     int status = 0;

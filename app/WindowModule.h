@@ -6,7 +6,7 @@
 #include "ui/LiveWindow.h"
 #include "ui/WindowDescription.h"
 
-#include <QHash>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -33,10 +33,17 @@ public:
     WindowModule(const WindowModule&) = delete;
     WindowModule& operator=(const WindowModule&) = delete;
 
-    using Handler = std::function<void(EventArgs&)>;
-    // The handler bound to an event of the window ("Form") or of one of its controls, ready to
-    // run with the event's arguments; empty when nothing is bound to it.
-    virtual Handler handlerFor(const QString& source, Event event) = 0;
+    using Handler = EventHandler;
+    // A handler of the window, ready to run with the arguments of the event it is bound to: an
+    // event of the window ("Form") or of one of its controls.
+    struct BoundHandler {
+        QString source;
+        Event event;
+        Handler run;
+    };
+    // Every event that the window's tables bind, each once, with its handler. Asked once, when
+    // the window loads, which connects each handler to its event (WindowRegistry::Show).
+    virtual std::vector<BoundHandler> boundHandlers() = 0;
 
 protected:
     WindowRegistry& registry;
@@ -56,28 +63,28 @@ template <typename Module> struct Binding {
     std::variant<Plain, WithFlag, Pointer> handler;
 };
 
-// Qt 6.4 hashes no enumeration by itself.
-inline size_t qHash(Event event, size_t seed = 0) noexcept {
-    return ::qHash(static_cast<int>(event), seed);
-}
-
-// Implements the dispatch of a module from its static `bindings` table and, when it has one, its
-// static `launches` table (LaunchTable.h), whose rows bind the clicks of their buttons. Both are
-// indexed by source and event once for the program's life, so an event finds its handler in one
-// look-up without walking them.
+// Implements the binding of a module from its static `bindings` table and, when it has one, its
+// static `launches` table (LaunchTable.h), whose rows bind the clicks of their buttons. The rows
+// that bind an event are picked from both once for the program's life; a window that loads turns
+// them into handlers, which its events then reach without a look-up.
 template <typename Module> class BoundModule : public WindowModule {
 public:
     using WindowModule::WindowModule;
 
-    Handler handlerFor(const QString& source, Event event) override {
-        const Row row = resolved().value({source, event});
-        if (row.binding)
-            return [this, binding = row.binding](EventArgs& args) { call(*binding, args); };
-        if (row.launch)
-            return [this, launch = row.launch](EventArgs&) {
-                qor::launch(services.launcher, *launch);
-            };
-        return {};
+    std::vector<BoundHandler> boundHandlers() override {
+        std::vector<BoundHandler> handlers;
+        for (const Row& row : rows()) {
+            if (row.binding)
+                handlers.push_back(
+                    {row.binding->source, row.binding->event,
+                     [this, binding = row.binding](EventArgs& args) { call(*binding, args); }});
+            else
+                handlers.push_back(
+                    {row.launch->button, Event::Click, [this, launch = row.launch](EventArgs&) {
+                         qor::launch(services.launcher, *launch);
+                     }});
+        }
+        return handlers;
     }
 
     static std::vector<std::pair<QString, Event>> boundEvents() {
@@ -91,11 +98,11 @@ public:
     }
 
 private:
+    // A binding row or a launch row.
     struct Row {
         const Binding<Module>* binding = nullptr;
         const LaunchEntry* launch = nullptr;
     };
-    using Resolved = QHash<std::pair<QString, Event>, Row>;
 
     static const std::vector<LaunchEntry>& launchTable() {
         if constexpr (requires { Module::launches; }) {
@@ -108,19 +115,26 @@ private:
 
     // The first row for a source and event wins, as it did when the tables were searched in
     // order; the binding check (tests/unit/tst_bindings.cpp) keeps every event bound once.
-    static const Resolved& resolved() {
-        static const Resolved table = [] {
-            Resolved rows;
+    static const std::vector<Row>& rows() {
+        static const std::vector<Row> picked = [] {
+            std::vector<Row> rows;
+            QSet<std::pair<QString, int>> bound;
+            const auto first = [&bound](const QString& source, Event event) {
+                const std::pair<QString, int> key{source, int(event)};
+                if (bound.contains(key))
+                    return false;
+                bound.insert(key);
+                return true;
+            };
             for (const auto& row : Module::bindings)
-                if (!rows.contains({row.source, row.event}))
-                    rows.insert({row.source, row.event}, Row{&row, nullptr});
+                if (first(row.source, row.event))
+                    rows.push_back(Row{&row, nullptr});
             for (const LaunchEntry& row : launchTable())
-                if (row.click == LaunchClick::StartsRow &&
-                    !rows.contains({row.button, Event::Click}))
-                    rows.insert({row.button, Event::Click}, Row{nullptr, &row});
+                if (row.click == LaunchClick::StartsRow && first(row.button, Event::Click))
+                    rows.push_back(Row{nullptr, &row});
             return rows;
         }();
-        return table;
+        return picked;
     }
 
     void call(const Binding<Module>& row, EventArgs& args) {

@@ -9,17 +9,21 @@ struct WindowRegistry::Entry {
     State state = State::NotLoaded;
     QPointer<LiveWindow> window;
     std::unique_ptr<WindowModule> module;
+    // The window's load and unload handlers, which the registry runs itself, within the handler
+    // that shows or unloads the window.
+    EventHandler load;
+    EventHandler unload;
 };
 
-// The registry and its dispatcher need each other: every handler of a window runs through the
-// dispatcher, and after the outermost handler the dispatcher asks the registry whether any window
-// is still loaded, or ends the program. The registry makes its dispatcher, so each has the other
-// from the start; the dispatcher first reads the registry when a handler runs, once it is built.
+// Every handler of a window runs through the dispatcher, and after the outermost handler the
+// dispatcher asks the registry, as the program's loaded windows, whether any is still loaded, or
+// ends the program. The registry makes its dispatcher, which first reads it when a handler runs,
+// once it is built.
 WindowRegistry::WindowRegistry(std::vector<WindowType> types, Services& services,
                                std::function<void(int)> quit)
-    : services(services), handlerDispatcher(services.messages, std::move(quit), this) {
+    : services(services), handlerDispatcher(services.messages, std::move(quit), *this) {
     for (const WindowType& type : types)
-        entries.push_back(Entry{type, State::NotLoaded, nullptr, nullptr});
+        entries.push_back(Entry{type, State::NotLoaded, nullptr, nullptr, {}, {}});
 }
 
 WindowRegistry::~WindowRegistry() {
@@ -55,9 +59,23 @@ void WindowRegistry::throwIfEnded() const {
         throw ProgramEnded{};
 }
 
-WindowModule::Handler WindowRegistry::handlerOf(const Entry& e, const QString& source,
-                                                Event event) {
-    return e.module ? e.module->handlerFor(source, event) : WindowModule::Handler{};
+void WindowRegistry::bind(Entry& e, LiveWindow& window) {
+    if (!e.module)
+        return;
+    for (WindowModule::BoundHandler& bound : e.module->boundHandlers()) {
+        if (bound.source == formSource && bound.event == Event::Load)
+            e.load = std::move(bound.run);
+        else if (bound.source == formSource && bound.event == Event::Unload)
+            e.unload = std::move(bound.run);
+        else
+            window.connectEvent(bound.source, bound.event, dispatched(std::move(bound.run)));
+    }
+}
+
+EventHandler WindowRegistry::dispatched(EventHandler handler) {
+    return [this, handler = std::move(handler)](EventArgs& args) {
+        handlerDispatcher.run([&handler, &args] { handler(args); });
+    };
 }
 
 void WindowRegistry::Show(WindowName name) {
@@ -65,12 +83,16 @@ void WindowRegistry::Show(WindowName name) {
     Entry& e = entry(name);
     switch (e.state) {
     case State::NotLoaded: {
-        auto* window = new LiveWindow(e.type.describe(), this);
+        auto* window = new LiveWindow(e.type.describe(), [this, name] {
+            handlerDispatcher.run([this, name] { Unload(name); });
+        });
         e.window = window;
         e.state = State::Shown;
         if (e.type.create)
             e.module = e.type.create(WindowContext{*this, services, *window});
-        if (const WindowModule::Handler load = handlerOf(e, formSource, Event::Load)) {
+        bind(e, *window);
+        // A copy: the handler may unload the window, which lets go of its handlers.
+        if (const EventHandler load = e.load) {
             EventArgs args;
             load(args);
             throwIfEnded();
@@ -78,10 +100,10 @@ void WindowRegistry::Show(WindowName name) {
         if (!e.window)
             return;
         const std::optional<QRect> area = services.screen.availableArea();
-        const bool placed = area && window->placeBeforeShow(*area);
+        const bool placed = area && window->placement().placeBeforeShow(*area);
         window->show();
         if (area && !placed)
-            window->placeAtStartUpPosition(*area);
+            window->placement().placeAtStartUpPosition(*area);
         window->focusFirstControl();
         bringToFront(*window);
         return;
@@ -124,7 +146,8 @@ void WindowRegistry::Unload(WindowName name) {
     Entry& e = entry(name);
     if (e.state == State::NotLoaded)
         return;
-    if (const WindowModule::Handler unload = handlerOf(e, formSource, Event::Unload)) {
+    // A copy: the handler may unload the window itself, which lets go of its handlers.
+    if (const EventHandler unload = e.unload) {
         EventArgs args;
         unload(args);
         throwIfEnded();
@@ -136,6 +159,8 @@ void WindowRegistry::Unload(WindowName name) {
 
 void WindowRegistry::destroy(Entry& e) {
     e.state = State::NotLoaded;
+    e.load = nullptr;
+    e.unload = nullptr;
     if (e.module)
         retired.push_back(std::move(e.module));
     if (LiveWindow* window = e.window.data()) {
@@ -194,22 +219,6 @@ void WindowRegistry::releaseRetired() {
         if (window)
             window->deleteLater();
     retiredWindows.clear();
-}
-
-void WindowRegistry::raise(LiveWindow& window, const QString& source, Event event,
-                           EventArgs& args) {
-    const Entry* e = entryOf(window);
-    const WindowModule::Handler handler = e ? handlerOf(*e, source, event) : nullptr;
-    if (handler)
-        handlerDispatcher.run([&handler, &args] { handler(args); });
-}
-
-void WindowRegistry::closeRequested(LiveWindow& window) {
-    Entry* e = entryOf(window);
-    if (!e)
-        return;
-    const WindowName name = e->type.name;
-    handlerDispatcher.run([this, name] { Unload(name); });
 }
 
 } // namespace qor

@@ -12,7 +12,8 @@
 namespace qor {
 
 // The one instance of every window: its state, and while loaded its live window and its code.
-class WindowRegistry : public EventSink {
+// A window that loads has its handlers connected to its events, each through the dispatcher.
+class WindowRegistry : public LoadedWindows {
 public:
     enum class State { NotLoaded, Shown, Hidden };
 
@@ -28,7 +29,7 @@ public:
     void Hide(WindowName name);
     void Unload(WindowName name);
     // The end operation: every window vanishes, no handler runs any more, the event loop ends.
-    [[noreturn]] void End();
+    [[noreturn]] void End() override;
 
     State state(WindowName name) const;
     LiveWindow* window(WindowName name) const;
@@ -36,21 +37,18 @@ public:
     template <typename Module> Module* moduleAs(WindowName name) const {
         return dynamic_cast<Module*>(module(name));
     }
-    bool anyLoaded() const;
+    bool anyLoaded() const override;
     // The window that the running handler last showed or brought to the front, while it is
     // shown; null once the outermost handler is over (forgetShownWindow).
     LiveWindow* shownByHandler() const;
-    void forgetShownWindow() { lastShown = nullptr; }
-    bool ended() const { return hasEnded; }
+    void forgetShownWindow() override { lastShown = nullptr; }
+    bool ended() const override { return hasEnded; }
 
     // Log-off: the platform closes every loaded window in turn, hidden ones included.
     void closeAll();
 
     // Destroys the code and the windows unloaded while a handler was still running.
-    void releaseRetired();
-
-    void raise(LiveWindow& window, const QString& source, Event event, EventArgs& args) override;
-    void closeRequested(LiveWindow& window) override;
+    void releaseRetired() override;
 
 private:
     struct Entry;
@@ -58,7 +56,10 @@ private:
     const Entry& entry(WindowName name) const;
     Entry* entryOf(const LiveWindow& window);
     void throwIfEnded() const;
-    static WindowModule::Handler handlerOf(const Entry& entry, const QString& source, Event event);
+    // Connects the handlers of a window that loads to its events.
+    void bind(Entry& entry, LiveWindow& window);
+    // A handler that runs as the platform's events do, through the dispatcher.
+    EventHandler dispatched(EventHandler handler);
     void destroy(Entry& entry);
     void bringToFront(LiveWindow& window);
 

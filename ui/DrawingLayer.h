@@ -8,9 +8,9 @@
 #include <QVarLengthArray>
 #include <vector>
 
+#include "ui/DrawingSurface.h"
 #include "ui/PaintHold.h"
 #include "ui/SurfaceCover.h"
-#include "ui/x11/X11WindowSurface.h"
 
 class QPainter;
 class QWidget;
@@ -76,22 +76,23 @@ private:
         WholeWindow,
         // The window is painted where the dot is: its colour blends with what lies beneath.
         PaintedDot,
-        // The window is rendered where the dot is and put on its X11 surface: a control blends
-        // with the dot.
-        RenderedOnX11,
-        // The dot's pixels are filled straight on the window's X11 surface: no control paints
-        // over them, and what lies beneath is on the screen as painted. The star field's path.
-        FilledOnX11,
-        // The same pixels are written into the backing store and flushed, where there is no X11
-        // surface.
+        // The window is rendered where the dot is and put on its drawing surface: a control
+        // blends with the dot.
+        RenderedOnSurface,
+        // The dot's pixels are filled straight on the window's drawing surface: no control
+        // paints over them, and what lies beneath is on the screen as painted. The star field's
+        // path.
+        FilledOnSurface,
+        // The same pixels are written into the backing store and flushed, where there is no
+        // drawing surface.
         ThroughBackingStore,
     };
     struct DotRoute {
         DotPath path = DotPath::None;
-        // For FilledOnX11 and ThroughBackingStore, the parts of the dot that show.
+        // For FilledOnSurface and ThroughBackingStore, the parts of the dot that show.
         QVarLengthArray<QRect, 4> open;
-        // For FilledOnX11.
-        X11WindowSurface* x11 = nullptr;
+        // For FilledOnSurface.
+        DrawingSurface* surface = nullptr;
     };
 
     // The layer, made on the first drawing.
@@ -103,11 +104,11 @@ private:
     void paintWholeWindow();
     void paintDot(const QRect& dot);
     void putRendered(const QRect& dot);
-    void fillOnX11(const DotRoute& route, QRgb rgb);
+    void fillOnSurface(const DotRoute& route, QRgb rgb);
     void writeToBackingStore(const QRect& dot, const QVarLengthArray<QRect, 4>& parts, QRgb rgb);
 
     static void fillSquare(QImage& image, const QRect& square, QRgb rgb);
-    // Renders the window in the region and puts it on its X11 surface; false when it cannot.
+    // Renders the window in the region and puts it on its drawing surface; false when it cannot.
     bool putPainted(const QRegion& region);
     void repaintClipped(const QRectF& area);
 

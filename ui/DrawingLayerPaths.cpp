@@ -1,6 +1,6 @@
 #include "ui/DrawingLayer.h"
 
-#include "ui/x11/DisplayServer.h"
+#include "ui/DrawingSurface.h"
 
 #include <QBackingStore>
 #include <QPainter>
@@ -24,11 +24,11 @@ void DrawingLayer::show(const QRect& dot, QRgb rgb) {
     case DotPath::PaintedDot:
         paintDot(dot);
         return;
-    case DotPath::RenderedOnX11:
+    case DotPath::RenderedOnSurface:
         putRendered(dot);
         return;
-    case DotPath::FilledOnX11:
-        fillOnX11(route, rgb);
+    case DotPath::FilledOnSurface:
+        fillOnSurface(route, rgb);
         return;
     case DotPath::ThroughBackingStore:
         writeToBackingStore(dot, route.open, rgb);
@@ -60,14 +60,14 @@ DrawingLayer::DotRoute DrawingLayer::routeFor(const QRect& dot, QRgb rgb) {
     case SurfaceCover::Exposure::Hidden:
         return route;
     case SurfaceCover::Exposure::Blended:
-        route.path = direct.get() ? DotPath::RenderedOnX11 : DotPath::PaintedDot;
+        route.path = direct.get() ? DotPath::RenderedOnSurface : DotPath::PaintedDot;
         return route;
     case SurfaceCover::Exposure::Open:
         break;
     }
     route.open = std::move(exposure.open);
-    route.x11 = direct.get();
-    route.path = route.x11 ? DotPath::FilledOnX11 : DotPath::ThroughBackingStore;
+    route.surface = direct.get();
+    route.path = route.surface ? DotPath::FilledOnSurface : DotPath::ThroughBackingStore;
     return route;
 }
 
@@ -93,11 +93,11 @@ void DrawingLayer::putRendered(const QRect& dot) {
         paintDot(dot);
 }
 
-void DrawingLayer::fillOnX11(const DotRoute& route, QRgb rgb) {
+void DrawingLayer::fillOnSurface(const DotRoute& route, QRgb rgb) {
     // The whole paint of the window for each of thousands of dots costs far more than the dot:
     // where the dot shows, the surface is already on the screen as painted, so the dot's pixels,
     // opaque whatever lies beneath, are put there directly.
-    route.x11->fill(rgb, route.open.data(), int(route.open.size()));
+    route.surface->fill(rgb, route.open.data(), int(route.open.size()));
 }
 
 void DrawingLayer::writeToBackingStore(const QRect& dot, const QVarLengthArray<QRect, 4>& parts,
@@ -128,8 +128,8 @@ void DrawingLayer::writeToBackingStore(const QRect& dot, const QVarLengthArray<Q
 bool DrawingLayer::putPainted(const QRegion& region) {
     if (region.isEmpty())
         return true;
-    X11WindowSurface* x11 = direct.get();
-    if (!x11)
+    DrawingSurface* target = direct.get();
+    if (!target)
         return false;
     const QRect bounds = region.boundingRect();
     // The format of the window's backing store, so that every pixel comes out as it paints it.
@@ -139,7 +139,7 @@ bool DrawingLayer::putPainted(const QRegion& region) {
         surface.render(&painted, QPoint(), region,
                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
-    return x11->put(painted, bounds.topLeft(), region);
+    return target->put(painted, bounds.topLeft(), region);
 }
 
 } // namespace qor

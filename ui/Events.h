@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace qor {
 
 enum class Event { Click, Change, Load, Unload, KeyPress, MouseMove, MouseDown };
+// How many events there are: MouseDown comes last.
+constexpr std::size_t eventCount = std::size_t(Event::MouseDown) + 1;
 
 // The arguments an event carries; each handler reads only those of its event. Pointer
 // positions are in twips from the client area's top-left corner.
@@ -21,15 +25,7 @@ struct EventArgs {
 // The source name under which an event of the window itself is bound, as in Form_Load.
 inline const QString formSource = QStringLiteral("Form");
 
-class LiveWindow;
-
-// Where a live window sends what happens to it.
-class EventSink {
-public:
-    virtual ~EventSink() = default;
-    virtual void raise(LiveWindow& window, const QString& source, Event event, EventArgs& args) = 0;
-    // The platform's close command: close box, window menu, Alt+F4.
-    virtual void closeRequested(LiveWindow& window) = 0;
-};
+// What runs when an event is raised, with the event's arguments.
+using EventHandler = std::function<void(EventArgs&)>;
 
 } // namespace qor

@@ -2,7 +2,6 @@
 
 #include "base/Failure.h"
 #include "ui/InterfaceFont.h"
-#include "ui/x11/X11FrameExtents.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -42,8 +41,9 @@ template <typename T> T& as(QWidget& widget, const QString& window) {
 
 } // namespace
 
-LiveWindow::LiveWindow(const WindowDescription& description, EventSink* sink)
-    : QWidget(nullptr, flagsFor(description.borderStyle)), describedAs(description), sink(sink) {
+LiveWindow::LiveWindow(const WindowDescription& description, std::function<void()> closeRequested)
+    : QWidget(nullptr, flagsFor(description.borderStyle)), describedAs(description),
+      closeRequested(std::move(closeRequested)) {
     static const bool windowRoleInstalled = [] {
         QAccessible::installFactory(windowAccessible);
         return true;
@@ -62,11 +62,15 @@ LiveWindow::LiveWindow(const WindowDescription& description, EventSink* sink)
     // the window's own filter also sees its platform window made, which asking for the frame
     // does now.
     installEventFilter(this);
-    askForFrame();
+    // The frame can be asked for once the platform window exists, before it is mapped.
+    if (place.asksForFrame()) {
+        create();
+        place.askForFrame();
+    }
     setFont(interfaceFont());
-    buildControls(describedAs.controls, this);
-    connectTabOrderAndBuddies();
-    applyColours();
+    controls.build();
+    for (QWidget* control : controls.onClientArea())
+        drawing.addCoveringControl(control);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
 }
@@ -74,11 +78,12 @@ LiveWindow::LiveWindow(const WindowDescription& description, EventSink* sink)
 LiveWindow::~LiveWindow() = default;
 
 void LiveWindow::detach() {
-    sink = nullptr;
+    // The handlers stay until the window is destroyed: one of them may be running now.
+    attached = false;
 }
 
 QWidget& LiveWindow::control(const QString& name, std::optional<std::int16_t> index) const {
-    QWidget* widget = controls.value(controlKey(name, index));
+    QWidget* widget = controls.find(controlKey(name, index));
     if (!widget)
         throw Failure(QStringLiteral("%1 has no control %2")
                           .arg(describedAs.name, controlKey(name, index))
@@ -97,7 +102,7 @@ QPushButton& LiveWindow::button(const QString& name) const {
 }
 
 LiveShape& LiveWindow::shape(const QString& name) {
-    for (LiveShape& s : shapes)
+    for (LiveShape& s : controls.shapes())
         if (s.name() == name)
             return s;
     throw Failure(QStringLiteral("%1 has no shape %2").arg(describedAs.name, name).toStdString());
@@ -107,7 +112,7 @@ void LiveWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange ||
         event->type() == QEvent::ApplicationPaletteChange) {
         // System colours follow the colour scheme.
-        applyColours();
+        controls.applyColours();
         drawing.markStale();
         update();
     }

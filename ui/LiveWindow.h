@@ -4,54 +4,55 @@
 #include "ui/DrawingLayer.h"
 #include "ui/Events.h"
 #include "ui/LiveShape.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowDescription.h"
+#include "ui/WindowPlacement.h"
 
-#include <QHash>
 #include <QImage>
 #include <QPushButton>
 #include <QWidget>
-#include <deque>
-#include <memory>
+#include <array>
+#include <functional>
 #include <optional>
 
 class QExposeEvent;
 
 namespace qor {
 
-class FrameExtentsRequest;
-
 // A top-level window built from its description. Its client area is this widget; the platform's
 // frame, if any, lies outside it.
 //
-// Each job of the window has its own file: LiveWindow.cpp makes the window and looks up its
-// controls, LiveWindowControls.cpp builds the controls with their colours, tab order and
-// accessible names, LiveWindowState.cpp keeps position, height and window state, and
-// LiveWindowDrawing.cpp paints the surface and hands Circle and PSet to the drawing layer
-// (DrawingLayer.h). LiveWindowInput.cpp turns pointer, keys and close requests into events.
+// The window is the widget, and it routes its events to the handlers connected to them. Its
+// controls are built by WindowControls (WindowControls.h), it first stands where WindowPlacement
+// puts it (WindowPlacement.h), and what its handlers draw is kept by the drawing layer
+// (DrawingLayer.h). Each job of the window itself has its own file: LiveWindow.cpp makes the
+// window and looks up its controls, LiveWindowState.cpp keeps position, height and window state,
+// LiveWindowDrawing.cpp paints the surface and hands Circle and PSet to the drawing layer, and
+// LiveWindowInput.cpp turns pointer, keys and close requests into events and connects the
+// handlers to them.
 class LiveWindow : public QWidget {
     Q_OBJECT
 public:
-    LiveWindow(const WindowDescription& description, EventSink* sink);
+    // `closeRequested` runs on the platform's close command (close box, window menu, Alt+F4),
+    // which closes nothing by itself: whoever owns the window decides.
+    LiveWindow(const WindowDescription& description, std::function<void()> closeRequested);
     ~LiveWindow() override;
 
     const WindowDescription& description() const { return describedAs; }
     const QString& name() const { return describedAs.name; }
 
+    // Connects a handler to an event of the window itself (formSource) or of one of its controls,
+    // once, when the window loads: the event then reaches it without a look-up. The window
+    // raises its pointer and key events; a button or a list raises Click, a text box Change.
+    // Another event, or a control that does not exist, is a Failure.
+    void connectEvent(const QString& source, Event event, EventHandler handler);
     // Stops all events from reaching the program, before the window is destroyed.
     void detach();
 
-    // Places a centred window, before it is first shown, where it stays: its frame centred in
-    // the given area of the screen, in pixels. On X a window manager that tells the frame only
-    // once the window is mapped has it placed as if frameless and centred again once framed.
-    // False off X, where the frame is known only once shown: then placeAtStartUpPosition
-    // centres it.
-    bool placeBeforeShow(const QRect& screenArea);
-    // Places the shown window at its start-up position: a centred window's frame is centred in
-    // the given area of the screen by the frame known now, and again once the window manager
-    // has framed it.
-    void placeAtStartUpPosition(const QRect& screenArea);
+    // Where the window first stands (WindowPlacement.h).
+    WindowPlacement& placement() { return place; }
     // The first focus goes to the focusable control with the lowest tab index.
-    void focusFirstControl();
+    void focusFirstControl() { controls.focusFirst(); }
 
     // Members that handlers use. Lengths are single-precision twips, named apart from QWidget's
     // pixel members; the window's position and height are those of its outer frame.
@@ -106,21 +107,8 @@ private:
     static bool isCloseKey(const QKeyEvent& key);
     bool closeKeyPressed();
     bool keyPreviewed(QObject* watched, const QKeyEvent& key);
-    void buildControls(const std::vector<ControlDescription>& list, QWidget* parent);
-    QWidget* buildControl(const ControlDescription& control, QWidget* parent);
-    void applyColours();
-    void connectTabOrderAndBuddies();
-    void raiseEvent(const QString& source, Event event);
-    void raiseEvent(const QString& source, Event event, EventArgs& args);
-    // A centred window with a frame asks the window manager for it as soon as it is made.
-    void askForFrame();
-    // The frame that the window manager will give the window once shown, when it tells
-    // beforehand; none for a borderless window.
-    std::optional<QMargins> frameBeforeShow();
-    // Centres the frame as the platform knows it now in the start-up area.
-    void centreByKnownFrame();
-    // Centres the client area in the start-up area as if the frame around it were `frame`.
-    void centreBy(const QMargins& frame);
+    // Runs the handler connected to an event of the window itself, if any.
+    void raiseEvent(Event event, EventArgs& args);
     // Waits, within bounds, until the platform has given the window a size other than `before`.
     void awaitNewSize(QSize before);
     // The native size for a client area of `client` pixels at the window's position.
@@ -132,16 +120,14 @@ private:
 
     WindowDescription describedAs;
     QSize modelClient;
-    EventSink* sink;
-    QHash<QString, QWidget*> controls;
-    std::vector<std::pair<const ControlDescription*, QWidget*>> tabOrder;
-    std::deque<LiveShape> shapes;
-    QPushButton* defaultButton = nullptr;
-    QPushButton* cancelButton = nullptr;
+    std::function<void()> closeRequested;
+    // The handlers of the window's own events, by event.
+    std::array<EventHandler, eventCount> windowHandlers;
+    // Whether events still reach the program: until detach.
+    bool attached = true;
+    WindowControls controls{*this};
+    WindowPlacement place{*this, describedAs};
     DrawingLayer drawing{*this};
-    std::unique_ptr<FrameExtentsRequest> frameRequest;
-    bool centreOnceFramed = false;
-    QRect startUpArea;
 };
 
 } // namespace qor

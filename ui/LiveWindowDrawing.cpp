@@ -59,7 +59,7 @@ void LiveWindow::paintEvent(QPaintEvent* event) {
         outline = palette().color(QPalette::Highlight);
     painter.setPen(QPen(outline, 1));
     painter.setBrush(Qt::NoBrush);
-    for (const LiveShape& s : shapes) {
+    for (const LiveShape& s : controls.shapes()) {
         const QRectF px = pixelsOf(s.figure());
         switch (s.kind()) {
         case ShapeKind::Rectangle:
@@ -87,7 +87,7 @@ QRegion LiveWindow::paintedOverBackground() const {
         if (child->isVisible() && !child->isWindow())
             content += child->geometry();
     // Outlines are a pixel wide, and may reach a pixel beyond their figure's edges.
-    for (const LiveShape& s : shapes)
+    for (const LiveShape& s : controls.shapes())
         content += pixelsOf(s.figure()).toAlignedRect().adjusted(-1, -1, 2, 2);
     for (const ControlDescription& control : describedAs.controls) {
         if (control.kind != ControlKind::Line)

@@ -1,6 +1,8 @@
 #include "ui/LiveWindow.h"
 
+#include "base/Failure.h"
 #include "ui/CharacterKeys.h"
+#include "ui/ControlEvents.h"
 #include "ui/UserTime.h"
 #include "ui/x11/X11EmptyTitle.h"
 
@@ -19,7 +21,7 @@ void LiveWindow::mouseMoveEvent(QMouseEvent* event) {
                                (event->buttons() & Qt::MiddleButton ? 4 : 0));
     args.x = float(event->position().x()) * twipsPerPixel;
     args.y = float(event->position().y()) * twipsPerPixel;
-    raiseEvent(formSource, Event::MouseMove, args);
+    raiseEvent(Event::MouseMove, args);
 }
 
 void LiveWindow::mousePressEvent(QMouseEvent* event) {
@@ -29,7 +31,7 @@ void LiveWindow::mousePressEvent(QMouseEvent* event) {
                                                                     : 4);
     args.x = float(event->position().x()) * twipsPerPixel;
     args.y = float(event->position().y()) * twipsPerPixel;
-    raiseEvent(formSource, Event::MouseDown, args);
+    raiseEvent(Event::MouseDown, args);
 }
 
 void LiveWindow::keyPressEvent(QKeyEvent* event) {
@@ -42,14 +44,15 @@ void LiveWindow::keyPressEvent(QKeyEvent* event) {
             focused->click();
             return;
         }
-        if (defaultButton && defaultButton->isEnabled()) {
-            defaultButton->click();
+        if (QPushButton* button = controls.defaultButton(); button && button->isEnabled()) {
+            button->click();
             return;
         }
     }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && cancelButton &&
-        cancelButton->isEnabled()) {
-        cancelButton->click();
+    QPushButton* cancel = controls.cancelButton();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && cancel &&
+        cancel->isEnabled()) {
+        cancel->click();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -112,8 +115,8 @@ bool LiveWindow::isCloseKey(const QKeyEvent& key) {
 
 // Alt+F4 that no window manager took closes the window as its close box does.
 bool LiveWindow::closeKeyPressed() {
-    if (sink)
-        sink->closeRequested(*this);
+    if (attached && closeRequested)
+        closeRequested();
     return true;
 }
 
@@ -129,27 +132,59 @@ bool LiveWindow::keyPreviewed(QObject* watched, const QKeyEvent& key) {
     EventArgs args;
     args.keyAscii = *character;
     QPointer<LiveWindow> alive(this);
-    raiseEvent(formSource, Event::KeyPress, args);
+    raiseEvent(Event::KeyPress, args);
     // A handler that unloaded the window has consumed the key.
-    return !alive || !sink;
+    return !alive || !attached;
 }
 
 void LiveWindow::closeEvent(QCloseEvent* event) {
     // The registry decides: the window's unload handler runs first, and only the registry
     // destroys the window.
     event->ignore();
-    if (sink)
-        sink->closeRequested(*this);
+    if (attached && closeRequested)
+        closeRequested();
 }
 
-void LiveWindow::raiseEvent(const QString& source, Event event) {
-    EventArgs args;
-    raiseEvent(source, event, args);
+void LiveWindow::connectEvent(const QString& source, Event event, EventHandler handler) {
+    if (source == formSource) {
+        if (!windowRaises(event) || event == Event::Load || event == Event::Unload)
+            throw Failure(QStringLiteral("%1 does not raise this event of its own")
+                              .arg(describedAs.name)
+                              .toStdString());
+        windowHandlers[std::size_t(event)] = std::move(handler);
+        return;
+    }
+    QWidget& widget = control(source);
+    // The handler stays with the control's connection; past detach it no longer runs.
+    const auto raise = [this, handler = std::move(handler)] {
+        if (!attached)
+            return;
+        EventArgs args;
+        handler(args);
+    };
+    if (event == Event::Click) {
+        if (auto* button = qobject_cast<QPushButton*>(&widget)) {
+            connect(button, &QPushButton::clicked, this, raise);
+            return;
+        }
+        if (auto* list = qobject_cast<ComboBox*>(&widget)) {
+            list->onSelectionClick = raise;
+            return;
+        }
+    }
+    if (auto* box = qobject_cast<TextBox*>(&widget); box && event == Event::Change) {
+        connect(box, &QLineEdit::textChanged, this, raise);
+        return;
+    }
+    throw Failure(QStringLiteral("%1.%2 cannot raise the bound event")
+                      .arg(describedAs.name, source)
+                      .toStdString());
 }
 
-void LiveWindow::raiseEvent(const QString& source, Event event, EventArgs& args) {
-    if (sink)
-        sink->raise(*this, source, event, args);
+void LiveWindow::raiseEvent(Event event, EventArgs& args) {
+    // The handler stays put while it runs, even when it unloads the window.
+    if (const EventHandler& handler = windowHandlers[std::size_t(event)]; attached && handler)
+        handler(args);
 }
 
 } // namespace qor

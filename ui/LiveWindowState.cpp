@@ -1,10 +1,7 @@
 #include "ui/LiveWindow.h"
 
 #include "base/Failure.h"
-#include "ui/Centring.h"
 #include "ui/EventHold.h"
-#include "ui/x11/DisplayServer.h"
-#include "ui/x11/X11FrameExtents.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -21,89 +18,12 @@ namespace {
 // within milliseconds; without one, or when it refuses, the handler goes on after this.
 constexpr int newSizeWaitMs = 1000;
 
-// How long a centred window waits to hear its frame before it first shows. A window manager that
-// offers to tell answers within milliseconds; one that does not answer costs this once per window,
-// which then is centred again once it is framed.
-constexpr std::chrono::milliseconds frameAnswerWait{200};
-
 } // namespace
-
-bool LiveWindow::placeBeforeShow(const QRect& screenArea) {
-    if (describedAs.startUpPosition != StartUpPosition::CenterScreen)
-        return true;
-    if (!frameRequest && describedAs.borderStyle != BorderStyle::None)
-        return false;
-    // Without a frame told beforehand the window is mapped centred as if it had none, close to
-    // where it stays, and centred again once it is framed.
-    const QMargins frame = frameBeforeShow().value_or(QMargins());
-    startUpArea = screenArea;
-    centreBy(frame);
-    return true;
-}
-
-void LiveWindow::centreBy(const QMargins& frame) {
-    // The client area is placed so that its frame stands centred; its position is what the
-    // platform keeps (Qt asks the window manager to keep the client where it is put).
-    QRect client(QPoint(), size());
-    client.moveTopLeft(centredFramePosition(client.size().grownBy(frame), startUpArea) +
-                       QPoint(frame.left(), frame.top()));
-    setGeometry(client);
-}
-
-void LiveWindow::placeAtStartUpPosition(const QRect& screenArea) {
-    if (describedAs.startUpPosition != StartUpPosition::CenterScreen)
-        return;
-    startUpArea = screenArea;
-    centreByKnownFrame();
-    // A window manager that does not tell the frame beforehand adds it after the window is
-    // mapped: the window is centred again once the frame is known.
-    centreOnceFramed = windowHandle() && frameGeometry() == geometry() &&
-                       describedAs.borderStyle != BorderStyle::None;
-}
-
-void LiveWindow::askForFrame() {
-    if (describedAs.startUpPosition != StartUpPosition::CenterScreen ||
-        describedAs.borderStyle == BorderStyle::None || !x11Connection())
-        return;
-    // The frame can be asked for once the platform window exists, before it is mapped: asked
-    // before the controls are built, the window manager answers while they are.
-    create();
-    frameRequest = std::make_unique<FrameExtentsRequest>(*windowHandle());
-}
-
-std::optional<QMargins> LiveWindow::frameBeforeShow() {
-    if (describedAs.borderStyle == BorderStyle::None)
-        return QMargins();
-    if (!frameRequest)
-        return std::nullopt;
-    const std::optional<QMargins> frame = frameRequest->answer(frameAnswerWait);
-    if (frameRequest->checkedOnceFramed())
-        // Centred by the frame as the window manager tells it, which the platform may learn
-        // only later.
-        frameRequest->whenFrameDiffers([this](const QMargins& drawn) {
-            QMetaObject::invokeMethod(
-                this, [this, drawn] { centreBy(drawn); }, Qt::QueuedConnection);
-        });
-    else
-        frameRequest.reset();
-    return frame;
-}
-
-void LiveWindow::centreByKnownFrame() {
-    const QPoint framePosition = centredFramePosition(frameGeometry().size(), startUpArea);
-    if (windowHandle())
-        windowHandle()->setFramePosition(framePosition);
-    else
-        move(framePosition);
-}
 
 void LiveWindow::moveEvent(QMoveEvent* event) {
     if (size() != modelClient && nativeSizeFor(modelClient) != size())
         resize(nativeSizeFor(modelClient));
-    if (centreOnceFramed && frameGeometry() != geometry()) {
-        centreOnceFramed = false;
-        QMetaObject::invokeMethod(this, &LiveWindow::centreByKnownFrame, Qt::QueuedConnection);
-    }
+    place.moved();
     QWidget::moveEvent(event);
 }
 

@@ -1,8 +1,7 @@
 #include "ui/PaintHold.h"
 
 #include "ui/DrawingLayer.h"
-#include "ui/x11/DisplayServer.h"
-#include "ui/x11/X11WindowSurface.h"
+#include "ui/DrawingSurface.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -14,14 +13,14 @@ bool PaintHold::begin(const QColor& back, const DrawingLayer& layer) {
     QWindow* handle = window.windowHandle();
     if (held || back.alpha() != 255 || !handle || !handle->isExposed() || !flushShowsAtOnce())
         return false;
-    X11WindowSurface* x11 = direct.get();
-    if (!x11)
+    DrawingSurface* surface = direct.get();
+    if (!surface)
         return false;
-    // From here on, the screen holds the window's paint wherever the X server does not paint.
+    // From here on, the screen holds the window's paint wherever the display does not paint.
     QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
     held = Held{layer.screenStale(), layer.hasDrawings(), {}};
     window.setUpdatesEnabled(false);
-    x11->setBackground(back.rgb());
+    surface->setBackground(back.rgb());
     return true;
 }
 
@@ -35,11 +34,11 @@ QRegion PaintHold::end(QSize before, const QRegion& content) {
         return {};
     const Held was = *held;
     held.reset();
-    if (X11WindowSurface* x11 = direct.get())
-        x11->setBackground(std::nullopt);
+    if (DrawingSurface* surface = direct.get())
+        surface->setBackground(std::nullopt);
     window.setUpdatesEnabled(true);
     QRegion differing = was.exposed & content;
-    // A resize wipes the drawings, and the X server keeps the former client area as it stood.
+    // A resize wipes the drawings, and the display keeps the former client area as it stood.
     if (window.size() != before && (was.drawings || was.stale))
         differing |= QRect(QPoint(0, 0), before);
     return differing & window.rect();

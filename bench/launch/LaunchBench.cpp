@@ -57,6 +57,17 @@ public:
     }
 };
 
+// The benchmark's button stands for a window that stays loaded: the program never ends of itself
+// between clicks, and a failure only stops the dispatcher.
+class ButtonWindow : public LoadedWindows {
+public:
+    bool ended() const override { return false; }
+    bool anyLoaded() const override { return true; }
+    [[noreturn]] void End() override { throw ProgramEnded{}; }
+    void releaseRetired() override {}
+    void forgetShownWindow() override {}
+};
+
 std::int64_t monotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -189,7 +200,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     DesktopProgramLauncher launcher;
     PrintedMessages messages;
-    Dispatcher dispatcher(messages, [](int) {});
+    ButtonWindow window;
+    Dispatcher dispatcher(
+        messages, [](int) {}, window);
     const std::vector<LaunchEntry> launches{
         {"Command1",
          desktop ? QStringLiteral("C:\\WINDOWS\\CALC.EXE") : QString::fromLocal8Bit(childName),

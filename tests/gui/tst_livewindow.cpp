@@ -1,3 +1,4 @@
+#include "base/Failure.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
@@ -269,6 +270,54 @@ private slots:
         QCOMPARE(resized.size(), QSize(410, 310));
         QCOMPARE(resized.pixelColor(10, 10).alpha(), 0);
         QCOMPARE(resized.pixelColor(20, 20), QColor(0, 0, 255));
+    }
+
+    // A binding that names what the window cannot raise fails when the window loads, instead of
+    // leaving its handler silently unreachable. The registry runs Load and Unload itself.
+    void connectingWhatTheWindowCannotRaiseFails_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("event");
+        QTest::newRow("no such control") << "cmdNone" << int(Event::Click);
+        QTest::newRow("an array member by its bare name") << "lbl" << int(Event::Click);
+        QTest::newRow("a text box clicked") << "txtName" << int(Event::Click);
+        QTest::newRow("a button changed") << "cmdOK" << int(Event::Change);
+        QTest::newRow("the window clicked") << formSource << int(Event::Click);
+        QTest::newRow("the window loaded") << formSource << int(Event::Load);
+    }
+    void connectingWhatTheWindowCannotRaiseFails() {
+        QFETCH(QString, source);
+        QFETCH(int, event);
+        LiveWindow window(Sampler::describe(), nullptr);
+        QVERIFY_THROWS_EXCEPTION(Failure,
+                                 window.connectEvent(source, Event(event), [](EventArgs&) {}));
+    }
+
+    // Connected handlers run on their events, with the event's arguments, and none runs once the
+    // window is detached: its code may be gone by then.
+    void connectedHandlersRunUntilTheWindowIsDetached() {
+        LiveWindow window(Sampler::describe(), nullptr);
+        QStringList ran;
+        const auto note = [&ran](const QString& what) {
+            return [&ran, what](EventArgs& args) {
+                ran << QStringLiteral("%1 %2").arg(what).arg(args.button);
+            };
+        };
+        window.connectEvent("cmdOK", Event::Click, note("click"));
+        window.connectEvent("txtName", Event::Change, note("change"));
+        window.connectEvent(formSource, Event::MouseDown, note("down"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto raiseEach = [&] {
+            window.button("cmdOK").click();
+            window.textBox("txtName").setText(window.textBox("txtName").text() + "x");
+            // Past every control: the window's own surface.
+            QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(395, 295));
+        };
+        raiseEach();
+        QCOMPARE(ran, (QStringList{"click 0", "change 0", "down 2"}));
+        window.detach();
+        raiseEach();
+        QCOMPARE(ran.size(), 3);
     }
 
     void systemColoursFollowTheColourScheme() {

@@ -11,9 +11,4 @@ xcb_connection_t* x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-bool flushShowsAtOnce() {
-    static const bool atOnce = !QGuiApplication::platformName().startsWith(u"wayland");
-    return atOnce;
-}
-
 } // namespace qor

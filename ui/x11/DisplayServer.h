@@ -10,9 +10,4 @@ namespace qor {
 // connection that their windows live on, so the platform's name must say xcb too.
 xcb_connection_t* x11Connection();
 
-// Whether a flush puts what was drawn on the screen at once. A Wayland compositor takes at most
-// one frame per screen refresh, and each flush waits until it releases the last buffer: there,
-// drawings are gathered and shown with the next frame instead.
-bool flushShowsAtOnce();
-
 } // namespace qor

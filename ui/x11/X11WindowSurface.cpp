@@ -40,6 +40,10 @@ std::uint32_t scaled(int channel, std::uint32_t mask) {
 
 } // namespace
 
+std::unique_ptr<DrawingSurface> openDrawingSurface(QWindow& window) {
+    return X11WindowSurface::open(window);
+}
+
 std::unique_ptr<X11WindowSurface> X11WindowSurface::open(QWindow& window) {
     xcb_connection_t* connection = x11Connection();
     if (!connection || window.devicePixelRatio() != 1.0)

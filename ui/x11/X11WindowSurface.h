@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui/DrawingSurface.h"
+
 #include <QRect>
 #include <QRegion>
 #include <QRgb>
-#include <QWidget>
 #include <QWindow>
 #include <cstdint>
 #include <memory>
@@ -14,30 +15,20 @@ struct xcb_connection_t;
 
 namespace qor {
 
-// Draws straight on a window's native X11 surface, past Qt's backing store, and sends what it
-// draws to the X server at once: the cheapest way to put a dot on the screen the moment it is
-// drawn. The backing store does not hold what it draws; the window's own paint, which draws the
-// drawing layer, puts the same pixels there whenever that part is painted again.
-class X11WindowSurface {
+// The drawing surface on X: draws straight on a window's native X11 surface and sends what it
+// draws to the X server at once.
+class X11WindowSurface : public DrawingSurface {
 public:
     // Nothing when the window is not on an X server or is scaled (its device pixels are not its
     // logical ones).
     static std::unique_ptr<X11WindowSurface> open(QWindow& window);
-    ~X11WindowSurface();
+    ~X11WindowSurface() override;
     X11WindowSurface(const X11WindowSurface&) = delete;
     X11WindowSurface& operator=(const X11WindowSurface&) = delete;
 
-    // The native window that it fills: a new one needs a new fill.
-    std::uint32_t window() const { return target; }
-    // Fills the rectangles, in the window's pixels, with an opaque colour and flushes them.
-    void fill(QRgb colour, const QRect* rectangles, int count);
-    // Puts the parts of an opaque image that lie in the region (in the window's pixels, the
-    // image's top left at `origin`) and flushes them; false, putting nothing, where the window's
-    // pixels are not laid out as a 32-bit RGB image's.
-    bool put(const QImage& image, QPoint origin, const QRegion& region);
-    // The colour that the X server paints wherever the window is exposed (a part uncovered, the
-    // window enlarged), before any paint of the window's own; none keeps what was on the screen.
-    void setBackground(std::optional<QRgb> colour);
+    void fill(QRgb colour, const QRect* rectangles, int count) override;
+    bool put(const QImage& image, QPoint origin, const QRegion& region) override;
+    void setBackground(std::optional<QRgb> colour) override;
 
 private:
     struct Layout {
@@ -59,27 +50,6 @@ private:
     Layout layout;
     std::uint32_t foreground = 0;
     bool foregroundSet = false;
-};
-
-// The X11 surface of a widget's present native window: opened when first asked for, and again
-// once the widget has a new native window. Once open, asking for it again costs a comparison.
-class DirectSurface {
-public:
-    explicit DirectSurface(QWidget& widget) : widget(widget) {}
-
-    // Null off X11, or before the widget has a native window.
-    X11WindowSurface* get() {
-        QWindow* handle = widget.windowHandle();
-        if (!handle)
-            return nullptr;
-        if (!surface || surface->window() != handle->winId())
-            surface = X11WindowSurface::open(*handle);
-        return surface.get();
-    }
-
-private:
-    QWidget& widget;
-    std::unique_ptr<X11WindowSurface> surface;
 };
 
 } // namespace qor

@@ -1,7 +1,9 @@
-#include "ui/LiveWindow.h"
+#include "ui/WindowControls.h"
 
 #include "base/Failure.h"
+#include "ui/Controls.h"
 #include "ui/InterfaceFont.h"
+#include "ui/LiveWindow.h"
 #include "ui/ReadableText.h"
 
 #include <QGroupBox>
@@ -57,15 +59,21 @@ QString withoutAccessKey(QString caption) {
 
 } // namespace
 
-void LiveWindow::buildControls(const std::vector<ControlDescription>& list, QWidget* parent) {
+void WindowControls::build() {
+    buildAll(window.description().controls, &window);
+    connectTabOrderAndBuddies();
+    applyColours();
+}
+
+void WindowControls::buildAll(const std::vector<ControlDescription>& list, QWidget* parent) {
     for (const ControlDescription& control : list) {
         if (control.kind == ControlKind::Shape) {
-            shapes.emplace_back(*this, control);
+            shapeList.emplace_back(window, control);
             continue;
         }
         if (control.kind == ControlKind::Line)
             continue; // lines are painted from the description
-        QWidget* widget = buildControl(control, parent);
+        QWidget* widget = buildOne(control, parent);
         widget->setObjectName(controlKey(control.name, control.index));
         widget->setGeometry(pixelBox(control.box));
         // Each control carries the font itself: one drawn through a style sheet would otherwise
@@ -75,18 +83,17 @@ void LiveWindow::buildControls(const std::vector<ControlDescription>& list, QWid
         // Every control takes its own pointer input; only the window's surface, shapes and lines
         // pass the pointer to the window.
         widget->setAttribute(Qt::WA_NoMousePropagation);
-        controls.insert(controlKey(control.name, control.index), widget);
-        if (parent == this)
-            drawing.addCoveringControl(widget);
+        widgets.insert(controlKey(control.name, control.index), widget);
+        if (parent == &window)
+            topLevel.push_back(widget);
         if (control.tabIndex)
             tabOrder.emplace_back(&control, widget);
         if (control.kind == ControlKind::Frame)
-            buildControls(control.children, widget);
+            buildAll(control.children, widget);
     }
 }
 
-QWidget* LiveWindow::buildControl(const ControlDescription& control, QWidget* parent) {
-    const QString key = controlKey(control.name, control.index);
+QWidget* WindowControls::buildOne(const ControlDescription& control, QWidget* parent) {
     switch (control.kind) {
     case ControlKind::Button: {
         auto* button = new CaptionButton(control.caption, parent);
@@ -94,13 +101,12 @@ QWidget* LiveWindow::buildControl(const ControlDescription& control, QWidget* pa
         // auto-default logic.
         button->setAutoDefault(false);
         if (control.style == ButtonStyle::Graphical && control.backColor)
-            button->setStyleSheet(graphicalButtonSheet(control.backColor->resolve(palette())));
+            button->setStyleSheet(
+                graphicalButtonSheet(control.backColor->resolve(window.palette())));
         if (control.isDefault)
-            defaultButton = button;
+            enterButton = button;
         if (control.isCancel)
-            cancelButton = button;
-        connect(button, &QPushButton::clicked, this,
-                [this, key] { raiseEvent(key, Event::Click); });
+            escapeButton = button;
         return button;
     }
     case ControlKind::Label: {
@@ -117,15 +123,10 @@ QWidget* LiveWindow::buildControl(const ControlDescription& control, QWidget* pa
         auto* box = new TextBox(control.caption, parent);
         if (control.passwordChar)
             box->setPasswordCharacter(*control.passwordChar);
-        connect(box, &QLineEdit::textChanged, this,
-                [this, key] { raiseEvent(key, Event::Change); });
         return box;
     }
-    case ControlKind::ComboBox: {
-        auto* combo = new ComboBox(parent);
-        combo->onSelectionClick = [this, key] { raiseEvent(key, Event::Click); };
-        return combo;
-    }
+    case ControlKind::ComboBox:
+        return new ComboBox(parent);
     case ControlKind::Frame: {
         auto* frame = new QGroupBox(control.caption, parent);
         frame->setAccessibleName(withoutAccessKey(control.caption));
@@ -144,21 +145,23 @@ QWidget* LiveWindow::buildControl(const ControlDescription& control, QWidget* pa
     throw Failure("A shape or line is not a widget");
 }
 
-void LiveWindow::applyColours() {
-    const auto applyTo = [this](const std::vector<ControlDescription>& list, auto& self) -> void {
+void WindowControls::applyColours() {
+    const QPalette& palette = window.palette();
+    const auto applyTo = [this, &palette](const std::vector<ControlDescription>& list,
+                                          auto& self) -> void {
         for (const ControlDescription& control : list) {
             const QString key = controlKey(control.name, control.index);
-            if (QWidget* widget = controls.value(key);
+            if (QWidget* widget = widgets.value(key);
                 widget && control.kind != ControlKind::Button) {
                 QPalette p = widget->palette();
                 if (control.backColor) {
-                    const QColor back = control.backColor->resolve(palette());
+                    const QColor back = control.backColor->resolve(palette);
                     p.setColor(QPalette::Window, back);
                     p.setColor(QPalette::Base, back);
                     widget->setAutoFillBackground(control.kind == ControlKind::Label);
                 }
                 if (control.foreColor || control.backColor) {
-                    const QColor fore = textColourOf(control, palette());
+                    const QColor fore = textColourOf(control, palette);
                     p.setColor(QPalette::WindowText, fore);
                     p.setColor(QPalette::Text, fore);
                 }
@@ -167,10 +170,10 @@ void LiveWindow::applyColours() {
             self(control.children, self);
         }
     };
-    applyTo(describedAs.controls, applyTo);
+    applyTo(window.description().controls, applyTo);
 }
 
-void LiveWindow::connectTabOrderAndBuddies() {
+void WindowControls::connectTabOrderAndBuddies() {
     std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const auto& a, const auto& b) {
         return *a.first->tabIndex < *b.first->tabIndex;
     });
@@ -203,7 +206,7 @@ void LiveWindow::connectTabOrderAndBuddies() {
     for (auto& [control, widget] : tabOrder) {
         if (!namedByLabel(control->kind) || control->labelledBy.isEmpty())
             continue;
-        auto* label = qobject_cast<QLabel*>(controls.value(control->labelledBy));
+        auto* label = qobject_cast<QLabel*>(widgets.value(control->labelledBy));
         if (!label)
             throw Failure("No label " + control->labelledBy.toStdString() + " names " +
                           control->name.toStdString());
@@ -211,7 +214,7 @@ void LiveWindow::connectTabOrderAndBuddies() {
     }
 }
 
-void LiveWindow::focusFirstControl() {
+void WindowControls::focusFirst() {
     for (auto& [control, widget] : tabOrder) {
         if (takesFocus(control->kind) && widget->isEnabled()) {
             widget->setFocus(Qt::TabFocusReason);
