@@ -96,8 +96,8 @@ void WindowPlacement::centreByKnownFrame() {
 void WindowPlacement::moved() {
     if (centreOnceFramed && window.frameGeometry() != window.geometry()) {
         centreOnceFramed = false;
-        QMetaObject::invokeMethod(
-            &window, [this] { centreByKnownFrame(); }, Qt::QueuedConnection);
+        const auto centre = [this] { centreByKnownFrame(); };
+        QMetaObject::invokeMethod(&window, centre, Qt::QueuedConnection);
     }
 }
 

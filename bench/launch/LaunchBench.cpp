@@ -201,8 +201,8 @@ int main(int argc, char** argv) {
     DesktopProgramLauncher launcher;
     PrintedMessages messages;
     ButtonWindow window;
-    Dispatcher dispatcher(
-        messages, [](int) {}, window);
+    const auto keepRunning = [](int) {};
+    Dispatcher dispatcher(messages, keepRunning, window);
     const std::vector<LaunchEntry> launches{
         {"Command1",
          desktop ? QStringLiteral("C:\\WINDOWS\\CALC.EXE") : QString::fromLocal8Bit(childName),

@@ -6,11 +6,11 @@
 namespace qor {
 
 // GObject's functions are found through GIO, which depends on it.
-GioLibrary::GioLibrary(SharedLibrary& library) {
 #define QOR_GIO_BIND(name) library.resolve(name, #name);
-    QOR_GIO_FUNCTIONS(QOR_GIO_BIND)
-#undef QOR_GIO_BIND
+GioLibrary::GioLibrary(SharedLibrary& library) {
+    QOR_GIO_FUNCTIONS(QOR_GIO_BIND);
 }
+#undef QOR_GIO_BIND
 
 GDesktopAppInfo* GioLibrary::asDesktopAppInfo(GAppInfo* info) const {
     if (!info || !g_type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(info),

@@ -34,11 +34,12 @@ namespace {
 
 // The part of libstartup-notification that a launcher uses, named once as GioLibrary does.
 struct StartupNotificationLibrary {
-    explicit StartupNotificationLibrary(SharedLibrary& library) {
 #define QOR_SN_BIND(name) library.resolve(name, #name);
-        QOR_SN_FUNCTIONS(QOR_SN_BIND)
-#undef QOR_SN_BIND
+    explicit StartupNotificationLibrary(SharedLibrary& library) {
+        // A function the library lacks leaves the whole table unloaded (RunTimeLibrary.h).
+        QOR_SN_FUNCTIONS(QOR_SN_BIND);
     }
+#undef QOR_SN_BIND
 
 #define QOR_SN_MEMBER(name) decltype(&::name) name = nullptr;
     QOR_SN_FUNCTIONS(QOR_SN_MEMBER)
