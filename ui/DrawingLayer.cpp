@@ -30,8 +30,12 @@ QImage& DrawingLayer::pixels() {
 }
 
 void DrawingLayer::fillSquare(QImage& image, const QRect& square, QRgb rgb) {
+    // One look-up of the pixels for the whole square: each scanLine() would check again whether
+    // the image is shared.
+    uchar* const bits = image.bits();
+    const qsizetype lineBytes = image.bytesPerLine();
     for (int row = square.top(); row <= square.bottom(); ++row) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        auto* line = reinterpret_cast<QRgb*>(bits + lineBytes * row);
         std::fill(line + square.left(), line + square.right() + 1, rgb);
     }
 }
@@ -65,16 +69,24 @@ void DrawingLayer::dot(float x, float y, const QColor& colour) {
     const float topEdge = std::floor(y / twipsPerPixel - float(pen - 1) / 2);
     if (!(std::abs(leftEdge) < farOutPixels && std::abs(topEdge) < farOutPixels))
         return;
-    const QRect square = QRect(int(leftEdge), int(topEdge), pen, pen).intersected(pixels().rect());
+    QImage& image = pixels();
+    const QRect square = QRect(int(leftEdge), int(topEdge), pen, pen).intersected(image.rect());
     if (square.isEmpty())
         return;
     const QRgb rgb = colour.rgba();
-    fillSquare(pixels(), square, rgb);
+    fillSquare(image, square, rgb);
     show(square, rgb);
 }
 
 bool DrawingLayer::holdPaint(const QColor& back) {
     return hold.begin(back, *this);
+}
+
+void DrawingLayer::prepareWhileWaiting() {
+    // The controls keep their places and looks when the window changes size; measuring them
+    // takes about as long as a window manager takes to answer.
+    if (!cover.isMeasured())
+        cover.measure(covering);
 }
 
 void DrawingLayer::resumePaint(QSize before, const QRegion& content) {

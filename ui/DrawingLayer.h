@@ -57,6 +57,9 @@ public:
     // The window is about to wait for a new size: its paint is held where it can be
     // (PaintHold.h). False when it cannot be so.
     bool holdPaint(const QColor& back);
+    // The window waits for the platform: what the first dot after the wait needs, and the wait
+    // does not change, is made meanwhile.
+    void prepareWhileWaiting();
     // The wait is over. What differs on the screen from the window's paint is put there; the whole
     // window is painted again at the next turn of the event loop.
     void resumePaint(QSize before, const QRegion& content);

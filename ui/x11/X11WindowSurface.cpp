@@ -94,10 +94,13 @@ std::uint32_t X11WindowSurface::pixelOf(QRgb colour) const {
 }
 
 void X11WindowSurface::fill(QRgb colour, const QRect* rectangles, int count) {
-    const std::uint32_t pixel = pixelOf(colour);
-    if (!foregroundSet || pixel != foreground) {
-        xcb_change_gc(connection, gc, XCB_GC_FOREGROUND, &pixel);
+    // Runs of dots often share a colour: the pixel value and the GC's foreground stay.
+    if (!foregroundSet || colour != foregroundColour) {
+        const std::uint32_t pixel = pixelOf(colour);
+        if (!foregroundSet || pixel != foreground)
+            xcb_change_gc(connection, gc, XCB_GC_FOREGROUND, &pixel);
         foreground = pixel;
+        foregroundColour = colour;
         foregroundSet = true;
     }
     QVarLengthArray<xcb_rectangle_t, 4> native;
