@@ -20,12 +20,40 @@ constexpr float farOutPixels = 1.0e7f;
 
 DrawingLayer::DrawingLayer(QWidget& surface) : surface(surface) {}
 
-QImage& DrawingLayer::pixels() {
+namespace {
+
+// Pending dots kept at most before they are written into the layer: about 1.3 MB of them.
+constexpr std::size_t pendingDotLimit = 1u << 16;
+
+} // namespace
+
+QRect DrawingLayer::layerRect() const {
+    return layer.isNull() ? QRect(QPoint(0, 0), surface.size().expandedTo(QSize(1, 1)))
+                          : layer.rect();
+}
+
+QImage& DrawingLayer::pixels() const {
     // Made on the first drawing only: most windows never draw, and the screen saver window's
     // client area would need hundreds of megabytes.
     if (layer.isNull())
         layer = zeroedImage(surface.size().expandedTo(QSize(1, 1)),
                             QImage::Format_ARGB32_Premultiplied);
+    writePendingDots();
+    return layer;
+}
+
+void DrawingLayer::writePendingDots() const {
+    if (pending.empty() || layer.isNull())
+        return;
+    // In the order drawn: where dots overlap, the last one drawn shows.
+    for (const PendingDot& dot : pending)
+        fillSquare(layer, dot.square, dot.rgb);
+    pending.clear();
+}
+
+const QImage& DrawingLayer::image() const {
+    if (!pending.empty())
+        pixels();
     return layer;
 }
 
@@ -63,18 +91,19 @@ void DrawingLayer::circle(float x, float y, float radius, const QColor& colour) 
 }
 
 void DrawingLayer::dot(float x, float y, const QColor& colour) {
-    // Written straight into the layer: thousands of dots are drawn in one handler and each must
-    // show at once.
+    // A square and a colour, without a painter: thousands of dots are drawn in one handler and
+    // each must show at once. The layer takes them when it is next read.
     const float leftEdge = std::floor(x / twipsPerPixel - float(pen - 1) / 2);
     const float topEdge = std::floor(y / twipsPerPixel - float(pen - 1) / 2);
     if (!(std::abs(leftEdge) < farOutPixels && std::abs(topEdge) < farOutPixels))
         return;
-    QImage& image = pixels();
-    const QRect square = QRect(int(leftEdge), int(topEdge), pen, pen).intersected(image.rect());
+    const QRect square = QRect(int(leftEdge), int(topEdge), pen, pen).intersected(layerRect());
     if (square.isEmpty())
         return;
     const QRgb rgb = colour.rgba();
-    fillSquare(image, square, rgb);
+    if (pending.size() == pendingDotLimit)
+        pixels();
+    pending.push_back({square, rgb});
     show(square, rgb);
 }
 
@@ -126,8 +155,8 @@ void DrawingLayer::repaintClipped(const QRectF& area) {
 }
 
 void DrawingLayer::paintOver(QPainter& painter) const {
-    if (!layer.isNull())
-        painter.drawImage(QPoint(0, 0), layer);
+    if (hasDrawings())
+        painter.drawImage(QPoint(0, 0), pixels());
 }
 
 void DrawingLayer::painting(const QRegion& region) {
@@ -138,12 +167,14 @@ void DrawingLayer::painting(const QRegion& region) {
 void DrawingLayer::wipe() {
     stale = true;
     layer = QImage();
+    pending.clear();
 }
 
 void DrawingLayer::wipe(const QRegion& exposed) {
     hold.exposed(exposed);
-    if (layer.isNull())
+    if (!hasDrawings())
         return;
+    pixels();
     const QRegion wiped = exposed & layer.rect();
     if (wiped.isEmpty())
         return;

@@ -35,8 +35,8 @@ public:
 
     // The layer in client pixels: what has been drawn since the last resize. Null until the first
     // drawing after it.
-    const QImage& image() const { return layer; }
-    bool hasDrawings() const { return !layer.isNull(); }
+    const QImage& image() const;
+    bool hasDrawings() const { return !layer.isNull() || !pending.empty(); }
     // Draws the layer over what the window has painted beneath it.
     void paintOver(QPainter& painter) const;
 
@@ -98,8 +98,12 @@ private:
         DrawingSurface* surface = nullptr;
     };
 
-    // The layer, made on the first drawing.
-    QImage& pixels();
+    // The layer, made on the first drawing, with every dot drawn so far in it.
+    QImage& pixels() const;
+    // The client area that the layer covers, whether or not it is made yet.
+    QRect layerRect() const;
+    // Puts the dots drawn since the layer was last read into it.
+    void writePendingDots() const;
     // Puts a dot of the layer on the screen by the path that routeFor chooses.
     void show(const QRect& dot, QRgb rgb);
     DotRoute routeFor(const QRect& dot, QRgb rgb);
@@ -115,8 +119,20 @@ private:
     bool putPainted(const QRegion& region);
     void repaintClipped(const QRectF& area);
 
+    // A dot square and its colour, on the screen but not yet in the layer.
+    struct PendingDot {
+        QRect square;
+        QRgb rgb;
+    };
+
     QWidget& surface;
-    QImage layer;
+    // Both brought up to date when the layer is read (a paint, a look at the image), which a
+    // const reader may do.
+    mutable QImage layer;
+    // Dots go into the layer only when it is next read or drawn on: writing each at once touched
+    // pages all over a window-sized image, which cost the star field more than its fills (a
+    // window that goes right after its dots, as the main window does, never writes them).
+    mutable std::vector<PendingDot> pending;
     std::vector<QWidget*> covering;
     SurfaceCover cover;
     DirectSurface direct{surface};
