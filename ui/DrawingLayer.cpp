@@ -49,6 +49,7 @@ void DrawingLayer::writePendingDots() const {
     for (const PendingDot& dot : pending)
         fillSquare(layer, dot.square, dot.rgb);
     pending.clear();
+    pendingOpaque = true;
 }
 
 const QImage& DrawingLayer::image() const {
@@ -104,6 +105,7 @@ void DrawingLayer::dot(float x, float y, const QColor& colour) {
     if (pending.size() == pendingDotLimit)
         pixels();
     pending.push_back({square, rgb});
+    pendingOpaque = pendingOpaque && qAlpha(rgb) == 255;
     show(square, rgb);
 }
 
@@ -154,9 +156,17 @@ void DrawingLayer::repaintClipped(const QRectF& area) {
         surface.repaint(dirty);
 }
 
-void DrawingLayer::paintOver(QPainter& painter) const {
-    if (hasDrawings())
-        painter.drawImage(QPoint(0, 0), pixels());
+void DrawingLayer::paintOver(QPainter& painter, const QRect& area) const {
+    // Opaque dots painted over the layer show as they would from inside it. A paint of a small
+    // part (a dot beside a control) thus leaves the layer unwritten; a larger one writes them.
+    constexpr qint64 smallArea = 64 * 64;
+    if (!pendingOpaque || (!pending.empty() && qint64(area.width()) * area.height() > smallArea))
+        pixels();
+    if (!layer.isNull())
+        painter.drawImage(QPoint(0, 0), layer);
+    for (const PendingDot& dot : pending)
+        if (dot.square.intersects(area))
+            painter.fillRect(dot.square, QColor::fromRgba(dot.rgb));
 }
 
 void DrawingLayer::painting(const QRegion& region) {
@@ -168,6 +178,7 @@ void DrawingLayer::wipe() {
     stale = true;
     layer = QImage();
     pending.clear();
+    pendingOpaque = true;
 }
 
 void DrawingLayer::wipe(const QRegion& exposed) {

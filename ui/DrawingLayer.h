@@ -37,8 +37,8 @@ public:
     // drawing after it.
     const QImage& image() const;
     bool hasDrawings() const { return !layer.isNull() || !pending.empty(); }
-    // Draws the layer over what the window has painted beneath it.
-    void paintOver(QPainter& painter) const;
+    // Draws the layer over what the window has painted beneath it, in the area being painted.
+    void paintOver(QPainter& painter, const QRect& area) const;
 
     // Controls placed right on the client area, which cover the layer where they stand.
     void addCoveringControl(QWidget* control) { covering.push_back(control); }
@@ -133,6 +133,8 @@ private:
     // pages all over a window-sized image, which cost the star field more than its fills (a
     // window that goes right after its dots, as the main window does, never writes them).
     mutable std::vector<PendingDot> pending;
+    // Every pending dot is opaque, so that painting it over the layer gives the layer's pixels.
+    mutable bool pendingOpaque = true;
     std::vector<QWidget*> covering;
     SurfaceCover cover;
     DirectSurface direct{surface};
