@@ -89,6 +89,9 @@ X11WindowSurface::~X11WindowSurface() {
 }
 
 std::uint32_t X11WindowSurface::pixelOf(QRgb colour) const {
+    // The usual 24-bit layout takes the channels as they stand: no scaling to compute.
+    if (layout.redMask == 0xFF0000u && layout.greenMask == 0xFF00u && layout.blueMask == 0xFFu)
+        return (colour & 0xFFFFFFu) | layout.alphaBits;
     return scaled(qRed(colour), layout.redMask) | scaled(qGreen(colour), layout.greenMask) |
            scaled(qBlue(colour), layout.blueMask) | layout.alphaBits;
 }
