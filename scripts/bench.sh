@@ -197,7 +197,7 @@ for window in $windows; do
         MiB "$tmp/window-$window.mem" "$tmp/qor.mem" "$limit"
 done
 row "star field, close command to window unmapped" ms "$tmp/starfield.figure" \
-    "$tmp/starfield.floor" 1.5
+    "$tmp/starfield.floor" 1.2
 row_diff "star field, against a slower alternative, not a floor: a round trip per dot" ms \
     "$tmp/starfield.figure" "$tmp/starfield.roundtrip" -
 row_diff "close box to window gone (tip window)" ms "$tmp/closebox.figure" "$tmp/closebox.floor" -

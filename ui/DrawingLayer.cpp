@@ -20,18 +20,51 @@ constexpr float farOutPixels = 1.0e7f;
 
 DrawingLayer::DrawingLayer(QWidget& surface) : surface(surface) {}
 
-QImage& DrawingLayer::pixels() {
+namespace {
+
+// Pending dots kept at most before they are written into the layer: about 1.3 MB of them.
+constexpr std::size_t pendingDotLimit = 1u << 16;
+
+} // namespace
+
+QRect DrawingLayer::layerRect() const {
+    return layer.isNull() ? QRect(QPoint(0, 0), surface.size().expandedTo(QSize(1, 1)))
+                          : layer.rect();
+}
+
+QImage& DrawingLayer::pixels() const {
     // Made on the first drawing only: most windows never draw, and the screen saver window's
     // client area would need hundreds of megabytes.
     if (layer.isNull())
         layer = zeroedImage(surface.size().expandedTo(QSize(1, 1)),
                             QImage::Format_ARGB32_Premultiplied);
+    writePendingDots();
+    return layer;
+}
+
+void DrawingLayer::writePendingDots() const {
+    if (pending.empty() || layer.isNull())
+        return;
+    // In the order drawn: where dots overlap, the last one drawn shows.
+    for (const PendingDot& dot : pending)
+        fillSquare(layer, dot.square, dot.rgb);
+    pending.clear();
+    pendingOpaque = true;
+}
+
+const QImage& DrawingLayer::image() const {
+    if (!pending.empty())
+        pixels();
     return layer;
 }
 
 void DrawingLayer::fillSquare(QImage& image, const QRect& square, QRgb rgb) {
+    // One look-up of the pixels for the whole square: each scanLine() would check again whether
+    // the image is shared.
+    uchar* const bits = image.bits();
+    const qsizetype lineBytes = image.bytesPerLine();
     for (int row = square.top(); row <= square.bottom(); ++row) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        auto* line = reinterpret_cast<QRgb*>(bits + lineBytes * row);
         std::fill(line + square.left(), line + square.right() + 1, rgb);
     }
 }
@@ -59,22 +92,32 @@ void DrawingLayer::circle(float x, float y, float radius, const QColor& colour) 
 }
 
 void DrawingLayer::dot(float x, float y, const QColor& colour) {
-    // Written straight into the layer: thousands of dots are drawn in one handler and each must
-    // show at once.
+    // A square and a colour, without a painter: thousands of dots are drawn in one handler and
+    // each must show at once. The layer takes them when it is next read.
     const float leftEdge = std::floor(x / twipsPerPixel - float(pen - 1) / 2);
     const float topEdge = std::floor(y / twipsPerPixel - float(pen - 1) / 2);
     if (!(std::abs(leftEdge) < farOutPixels && std::abs(topEdge) < farOutPixels))
         return;
-    const QRect square = QRect(int(leftEdge), int(topEdge), pen, pen).intersected(pixels().rect());
+    const QRect square = QRect(int(leftEdge), int(topEdge), pen, pen).intersected(layerRect());
     if (square.isEmpty())
         return;
     const QRgb rgb = colour.rgba();
-    fillSquare(pixels(), square, rgb);
+    if (pending.size() == pendingDotLimit)
+        pixels();
+    pending.push_back({square, rgb});
+    pendingOpaque = pendingOpaque && qAlpha(rgb) == 255;
     show(square, rgb);
 }
 
 bool DrawingLayer::holdPaint(const QColor& back) {
     return hold.begin(back, *this);
+}
+
+void DrawingLayer::prepareWhileWaiting() {
+    // The controls keep their places and looks when the window changes size; measuring them
+    // takes about as long as a window manager takes to answer.
+    if (!cover.isMeasured())
+        cover.measure(covering);
 }
 
 void DrawingLayer::resumePaint(QSize before, const QRegion& content) {
@@ -113,9 +156,17 @@ void DrawingLayer::repaintClipped(const QRectF& area) {
         surface.repaint(dirty);
 }
 
-void DrawingLayer::paintOver(QPainter& painter) const {
+void DrawingLayer::paintOver(QPainter& painter, const QRect& area) const {
+    // Opaque dots painted over the layer show as they would from inside it. A paint of a small
+    // part (a dot beside a control) thus leaves the layer unwritten; a larger one writes them.
+    constexpr qint64 smallArea = 64 * 64;
+    if (!pendingOpaque || (!pending.empty() && qint64(area.width()) * area.height() > smallArea))
+        pixels();
     if (!layer.isNull())
         painter.drawImage(QPoint(0, 0), layer);
+    for (const PendingDot& dot : pending)
+        if (dot.square.intersects(area))
+            painter.fillRect(dot.square, QColor::fromRgba(dot.rgb));
 }
 
 void DrawingLayer::painting(const QRegion& region) {
@@ -126,12 +177,15 @@ void DrawingLayer::painting(const QRegion& region) {
 void DrawingLayer::wipe() {
     stale = true;
     layer = QImage();
+    pending.clear();
+    pendingOpaque = true;
 }
 
 void DrawingLayer::wipe(const QRegion& exposed) {
     hold.exposed(exposed);
-    if (layer.isNull())
+    if (!hasDrawings())
         return;
+    pixels();
     const QRegion wiped = exposed & layer.rect();
     if (wiped.isEmpty())
         return;

@@ -35,10 +35,10 @@ public:
 
     // The layer in client pixels: what has been drawn since the last resize. Null until the first
     // drawing after it.
-    const QImage& image() const { return layer; }
-    bool hasDrawings() const { return !layer.isNull(); }
-    // Draws the layer over what the window has painted beneath it.
-    void paintOver(QPainter& painter) const;
+    const QImage& image() const;
+    bool hasDrawings() const { return !layer.isNull() || !pending.empty(); }
+    // Draws the layer over what the window has painted beneath it, in the area being painted.
+    void paintOver(QPainter& painter, const QRect& area) const;
 
     // Controls placed right on the client area, which cover the layer where they stand.
     void addCoveringControl(QWidget* control) { covering.push_back(control); }
@@ -57,6 +57,9 @@ public:
     // The window is about to wait for a new size: its paint is held where it can be
     // (PaintHold.h). False when it cannot be so.
     bool holdPaint(const QColor& back);
+    // The window waits for the platform: what the first dot after the wait needs, and the wait
+    // does not change, is made meanwhile.
+    void prepareWhileWaiting();
     // The wait is over. What differs on the screen from the window's paint is put there; the whole
     // window is painted again at the next turn of the event loop.
     void resumePaint(QSize before, const QRegion& content);
@@ -95,8 +98,12 @@ private:
         DrawingSurface* surface = nullptr;
     };
 
-    // The layer, made on the first drawing.
-    QImage& pixels();
+    // The layer, made on the first drawing, with every dot drawn so far in it.
+    QImage& pixels() const;
+    // The client area that the layer covers, whether or not it is made yet.
+    QRect layerRect() const;
+    // Puts the dots drawn since the layer was last read into it.
+    void writePendingDots() const;
     // Puts a dot of the layer on the screen by the path that routeFor chooses.
     void show(const QRect& dot, QRgb rgb);
     DotRoute routeFor(const QRect& dot, QRgb rgb);
@@ -112,8 +119,22 @@ private:
     bool putPainted(const QRegion& region);
     void repaintClipped(const QRectF& area);
 
+    // A dot square and its colour, on the screen but not yet in the layer.
+    struct PendingDot {
+        QRect square;
+        QRgb rgb;
+    };
+
     QWidget& surface;
-    QImage layer;
+    // Both brought up to date when the layer is read (a paint, a look at the image), which a
+    // const reader may do.
+    mutable QImage layer;
+    // Dots go into the layer only when it is next read or drawn on: writing each at once touched
+    // pages all over a window-sized image, which cost the star field more than its fills (a
+    // window that goes right after its dots, as the main window does, never writes them).
+    mutable std::vector<PendingDot> pending;
+    // Every pending dot is opaque, so that painting it over the layer gives the layer's pixels.
+    mutable bool pendingOpaque = true;
     std::vector<QWidget*> covering;
     SurfaceCover cover;
     DirectSurface direct{surface};

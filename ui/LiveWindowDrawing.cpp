@@ -78,7 +78,7 @@ void LiveWindow::paintEvent(QPaintEvent* event) {
             continue;
         painter.drawLine(linePixels(control.ends));
     }
-    drawing.paintOver(painter);
+    drawing.paintOver(painter, event->region().boundingRect());
 }
 
 QRegion LiveWindow::paintedOverBackground() const {

@@ -73,8 +73,10 @@ bool LiveWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Resize:
-        // A control, or the native window, that changes may cover or uncover drawings.
-        if (watched != this)
+        // A control that changes may cover or uncover drawings. The native window's own moves,
+        // resizes and paints leave the controls where and as they are (a paint of the whole
+        // window reaches each control as a paint of its own).
+        if (watched != this && watched != windowHandle())
             drawing.controlChanged(*event);
         break;
     case QEvent::WinIdChange:

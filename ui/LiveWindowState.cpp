@@ -108,6 +108,8 @@ void LiveWindow::setWindowStateValue(int state) {
             drawing.resumePaint(before, paintedOverBackground());
     });
     QWidget::setWindowState(wanted);
+    if (held)
+        drawing.prepareWhileWaiting();
     awaitNewSize(before);
 }
 

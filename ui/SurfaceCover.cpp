@@ -38,16 +38,18 @@ void SurfaceCover::measure(const std::vector<QWidget*>& controls) {
     measured = true;
 }
 
-SurfaceCover::Pixel SurfaceCover::at(int x, int y) const {
-    if (!bounds.contains(x, y))
-        return Pixel::Open;
-    return pixels[std::size_t(y - bounds.top()) * std::size_t(bounds.width()) +
-                  std::size_t(x - bounds.left())];
+bool SurfaceCover::allOpen(const QRect& rectangle) const {
+    for (int y = rectangle.top(); y <= rectangle.bottom(); ++y)
+        for (int x = rectangle.left(); x <= rectangle.right(); ++x)
+            if (at(x, y) != Pixel::Open)
+                return false;
+    return true;
 }
 
 SurfaceCover::Exposure SurfaceCover::exposureOf(const QRect& rectangle) const {
     Exposure exposure;
-    if (!rectangle.intersects(bounds)) {
+    // Most dots lie clear of the controls, or between them: the rectangle shows whole.
+    if (!rectangle.intersects(bounds) || allOpen(rectangle)) {
         exposure.kind = Exposure::Open;
         exposure.open.append(rectangle);
         return exposure;

@@ -35,7 +35,14 @@ public:
     Exposure exposureOf(const QRect& rectangle) const;
 
 private:
-    Pixel at(int x, int y) const;
+    // Asked for every pixel of every dot: kept inline, with plain comparisons.
+    Pixel at(int x, int y) const {
+        const int column = x - bounds.left(), row = y - bounds.top();
+        if (column < 0 || row < 0 || column >= bounds.width() || row >= bounds.height())
+            return Pixel::Open;
+        return pixels[std::size_t(row) * std::size_t(bounds.width()) + std::size_t(column)];
+    }
+    bool allOpen(const QRect& rectangle) const;
 
     QRect bounds;
     std::vector<Pixel> pixels; // bounds.width() x bounds.height(), row by row

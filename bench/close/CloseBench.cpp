@@ -316,7 +316,7 @@ int main(int argc, char** argv) {
     std::printf("  qor's main window, star field:       %8.2f ms\n", qor);
     std::printf("  bare XCB client, flush per dot:      %8.2f ms\n", floor);
     std::printf("  bare XCB client, round trip per dot: %8.2f ms\n", roundTrip);
-    std::printf("ratio %.2fx to the flushing floor (goal: at most 1.5x), %.2fx to the round-trip "
+    std::printf("ratio %.2fx to the flushing floor (goal: at most 1.2x), %.2fx to the round-trip "
                 "floor\n",
                 qor / floor, qor / roundTrip);
     return 0;

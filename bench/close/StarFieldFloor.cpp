@@ -1,7 +1,8 @@
 // The floor of the star field benchmark: a bare XCB client with the main window's size and back
-// colour that, on the close command, maximizes itself, fills every dot of a list read from a file
-// and flushes it to the X server before the next (with --round-trip it waits for the server's
-// answer after each dot instead), and destroys its window. Nothing of Qt or of QOR runs here.
+// colour, and stand-ins for its controls painted when it is first shown, that, on the close
+// command, maximizes itself, fills every dot of a list read from a file and flushes it to the X
+// server before the next (with --round-trip it waits for the server's answer after each dot
+// instead), and destroys its window. Nothing of Qt or of QOR runs here.
 //
 //   qor_starfield_floor [--round-trip] DOTS_FILE
 //
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <unistd.h>
@@ -58,6 +60,14 @@ const xcb_visualtype_t* rootVisual(const xcb_screen_t& screen) {
     return nullptr;
 }
 
+// The main window's controls, in client pixels: its nine buttons and its picture box. The window
+// keeps them on the screen through the maximize, under the dots, as the main window does.
+constexpr xcb_rectangle_t controls[] = {
+    {416, 8, 57, 57},   {416, 80, 57, 65},  {0, 200, 65, 105}, {416, 160, 57, 57},
+    {416, 240, 57, 57}, {8, 16, 249, 177},  {80, 232, 65, 73}, {80, 200, 161, 17},
+    {80, 216, 161, 17}, {272, 56, 129, 25},
+};
+
 std::vector<Dot> readDots(const char* path) {
     std::vector<Dot> dots;
     FILE* file = std::fopen(path, "r");
@@ -103,13 +113,14 @@ int main(int argc, char** argv) {
     }
 
     // The main window's client area and back colour (the default scheme's highlight); the X
-    // server paints the back colour itself wherever the window grows.
+    // server paints the back colour itself wherever the window grows, and keeps what the window
+    // shows where it was (north-west gravity, as Qt's windows have).
     const xcb_window_t window = xcb_generate_id(connection);
-    const std::uint32_t attributes[] = {pixelOf(*visual, 0x308CC6),
-                                        XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    const std::uint32_t attributes[] = {pixelOf(*visual, 0x308CC6), XCB_GRAVITY_NORTH_WEST,
+                                        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen.root, 0, 0, 490, 308, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, attributes);
+                      XCB_CW_BACK_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK, attributes);
     const xcb_atom_t protocols = atom(connection, "WM_PROTOCOLS");
     const xcb_atom_t deleteWindow = atom(connection, "WM_DELETE_WINDOW");
     const xcb_atom_t wmState = atom(connection, "_NET_WM_STATE");
@@ -133,6 +144,15 @@ int main(int argc, char** argv) {
             xcb_wait_for_event(connection), &std::free);
         if (!event)
             return 1;
+        if ((event->response_type & 0x7F) == XCB_EXPOSE) {
+            // The controls, painted once before the close command, as the main window paints
+            // its own when it is shown.
+            const std::uint32_t face = pixelOf(*visual, 0xEFEFEF);
+            xcb_change_gc(connection, gc, XCB_GC_FOREGROUND, &face);
+            xcb_poly_fill_rectangle(connection, window, gc, std::size(controls), controls);
+            xcb_flush(connection);
+            continue;
+        }
         if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
             continue;
         const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event.get());

@@ -89,15 +89,21 @@ X11WindowSurface::~X11WindowSurface() {
 }
 
 std::uint32_t X11WindowSurface::pixelOf(QRgb colour) const {
+    // The usual 24-bit layout takes the channels as they stand: no scaling to compute.
+    if (layout.redMask == 0xFF0000u && layout.greenMask == 0xFF00u && layout.blueMask == 0xFFu)
+        return (colour & 0xFFFFFFu) | layout.alphaBits;
     return scaled(qRed(colour), layout.redMask) | scaled(qGreen(colour), layout.greenMask) |
            scaled(qBlue(colour), layout.blueMask) | layout.alphaBits;
 }
 
 void X11WindowSurface::fill(QRgb colour, const QRect* rectangles, int count) {
-    const std::uint32_t pixel = pixelOf(colour);
-    if (!foregroundSet || pixel != foreground) {
-        xcb_change_gc(connection, gc, XCB_GC_FOREGROUND, &pixel);
+    // Runs of dots often share a colour: the pixel value and the GC's foreground stay.
+    if (!foregroundSet || colour != foregroundColour) {
+        const std::uint32_t pixel = pixelOf(colour);
+        if (!foregroundSet || pixel != foreground)
+            xcb_change_gc(connection, gc, XCB_GC_FOREGROUND, &pixel);
         foreground = pixel;
+        foregroundColour = colour;
         foregroundSet = true;
     }
     QVarLengthArray<xcb_rectangle_t, 4> native;

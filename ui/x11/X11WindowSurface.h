@@ -48,7 +48,9 @@ private:
     std::uint32_t target;
     std::uint32_t gc;
     Layout layout;
+    // The GC's foreground, and the colour it was made from.
     std::uint32_t foreground = 0;
+    QRgb foregroundColour = 0;
     bool foregroundSet = false;
 };
 
