@@ -22,15 +22,31 @@ DrawingLayer::DrawingLayer(QWidget& surface) : surface(surface) {}
 
 namespace {
 
+// How long the controls must stay unchanged before their cover is measured ahead: a stream of
+// changes (the pointer trail repaints the controls it crosses, one paint a move) is measured once,
+// at its end.
+constexpr int settleMs = 100;
+
+} // namespace
+
+void DrawingLayer::measureCoverWhenSettled() {
+    measureAhead = true;
+    settled.setSingleShot(true);
+    settled.setInterval(settleMs);
+    QObject::connect(&settled, &QTimer::timeout, [this] {
+        // A window that is not on the screen has no cover to measure; showing it changes its
+        // controls again.
+        if (!cover.isMeasured() && surface.isVisible())
+            cover.measure(covering);
+    });
+}
+
+namespace {
+
 // Pending dots kept at most before they are written into the layer: about 1.3 MB of them.
 constexpr std::size_t pendingDotLimit = 1u << 16;
 
 } // namespace
-
-QRect DrawingLayer::layerRect() const {
-    return layer.isNull() ? QRect(QPoint(0, 0), surface.size().expandedTo(QSize(1, 1)))
-                          : layer.rect();
-}
 
 QImage& DrawingLayer::pixels() const {
     // Made on the first drawing only: most windows never draw, and the screen saver window's
@@ -91,17 +107,21 @@ void DrawingLayer::circle(float x, float y, float radius, const QColor& colour) 
     repaintClipped(QRectF(centre.x() - reach, centre.y() - reach, 2 * reach + 1, 2 * reach + 1));
 }
 
-void DrawingLayer::dot(float x, float y, const QColor& colour) {
+void DrawingLayer::dot(float x, float y, QRgb rgb) {
     // A square and a colour, without a painter: thousands of dots are drawn in one handler and
     // each must show at once. The layer takes them when it is next read.
     const float leftEdge = std::floor(x / twipsPerPixel - float(pen - 1) / 2);
     const float topEdge = std::floor(y / twipsPerPixel - float(pen - 1) / 2);
     if (!(std::abs(leftEdge) < farOutPixels && std::abs(topEdge) < farOutPixels))
         return;
-    const QRect square = QRect(int(leftEdge), int(topEdge), pen, pen).intersected(layerRect());
-    if (square.isEmpty())
+    // Clipped to the layer in plain integers: this runs for every dot.
+    const QSize area = layer.isNull() ? surface.size().expandedTo(QSize(1, 1)) : layer.size();
+    const int left = std::max(int(leftEdge), 0), top = std::max(int(topEdge), 0);
+    const int right = std::min(int(leftEdge) + pen, area.width()) - 1;
+    const int bottom = std::min(int(topEdge) + pen, area.height()) - 1;
+    if (left > right || top > bottom)
         return;
-    const QRgb rgb = colour.rgba();
+    const QRect square(QPoint(left, top), QPoint(right, bottom));
     if (pending.size() == pendingDotLimit)
         pixels();
     pending.push_back({square, rgb});
@@ -136,18 +156,20 @@ void DrawingLayer::controlChanged(const QEvent& event) {
     switch (event.type()) {
     case QEvent::Paint:
         // Paints that the cover or a dot cause leave every control looking as it did.
-        if (!cover.isMeasuring() && !quietPaint)
-            cover.invalidate();
+        if (cover.isMeasuring() || quietPaint)
+            return;
         break;
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Resize:
-        cover.invalidate();
         break;
     default:
-        break;
+        return;
     }
+    cover.invalidate();
+    if (measureAhead)
+        settled.start();
 }
 
 void DrawingLayer::repaintClipped(const QRectF& area) {
@@ -164,8 +186,11 @@ void DrawingLayer::paintOver(QPainter& painter, const QRect& area) const {
         pixels();
     if (!layer.isNull())
         painter.drawImage(QPoint(0, 0), layer);
+    // Compared in plain integers: a small paint looks at every pending dot.
+    const int left = area.left(), right = area.right(), top = area.top(), bottom = area.bottom();
     for (const PendingDot& dot : pending)
-        if (dot.square.intersects(area))
+        if (dot.square.left() <= right && dot.square.right() >= left &&
+            dot.square.top() <= bottom && dot.square.bottom() >= top)
             painter.fillRect(dot.square, QColor::fromRgba(dot.rgb));
 }
 

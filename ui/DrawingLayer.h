@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <QTimer>
 #include <QVarLengthArray>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
     // The outline of a circle, centre and radius in twips.
     void circle(float x, float y, float radius, const QColor& colour);
     // A dot as many pixels across as the pen is wide, centred on the point.
-    void dot(float x, float y, const QColor& colour);
+    void dot(float x, float y, QRgb colour);
 
     // The layer in client pixels: what has been drawn since the last resize. Null until the first
     // drawing after it.
@@ -42,6 +43,11 @@ public:
 
     // Controls placed right on the client area, which cover the layer where they stand.
     void addCoveringControl(QWidget* control) { covering.push_back(control); }
+    // Dots will be drawn: what the controls cover is measured whenever they have settled, rather
+    // than at the first dot.
+    void measureCoverWhenSettled();
+    // What the controls cover is measured and still holds.
+    bool coverMeasured() const { return cover.isMeasured(); }
     // Part of the client area awaits painting, so the screen is not what the window would paint.
     void markStale() { stale = true; }
     bool screenStale() const { return stale; }
@@ -100,8 +106,6 @@ private:
 
     // The layer, made on the first drawing, with every dot drawn so far in it.
     QImage& pixels() const;
-    // The client area that the layer covers, whether or not it is made yet.
-    QRect layerRect() const;
     // Puts the dots drawn since the layer was last read into it.
     void writePendingDots() const;
     // Puts a dot of the layer on the screen by the path that routeFor chooses.
@@ -137,6 +141,9 @@ private:
     mutable bool pendingOpaque = true;
     std::vector<QWidget*> covering;
     SurfaceCover cover;
+    // Runs once the controls have not changed for a while, when the cover is measured ahead.
+    QTimer settled;
+    bool measureAhead = false;
     DirectSurface direct{surface};
     PaintHold hold{surface, direct};
     // A paint that leaves every control looking as it did.

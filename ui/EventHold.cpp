@@ -1,9 +1,9 @@
 #include "ui/EventHold.h"
 
-#include "base/Pause.h"
-
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
 
 namespace qor {
 
@@ -38,10 +38,17 @@ bool EventHold::eventFilter(QObject* receiver, QEvent* event) {
 }
 
 bool awaitPlatform(const std::function<bool()>& done, QDeadlineTimer deadline) {
+    if (done())
+        return true;
+    // The loop sleeps until the platform sends something, and a timer wakes it at the deadline
+    // when nothing comes. Under an EventHold the timer's event is dropped like any other's, but
+    // a repeating timer wakes the loop again if it must.
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(int(std::max<qint64>(1, deadline.remainingTime())));
     while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!done())
-            pauseFor(std::chrono::milliseconds(1));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
     }
     return done();
 }

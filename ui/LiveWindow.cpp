@@ -71,6 +71,8 @@ LiveWindow::LiveWindow(const WindowDescription& description, std::function<void(
     controls.build();
     for (QWidget* control : controls.onClientArea())
         drawing.addCoveringControl(control);
+    if (description.drawsDots)
+        drawing.measureCoverWhenSettled();
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
 }

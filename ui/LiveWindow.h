@@ -84,6 +84,8 @@ public:
 
     // The drawing layer, in client pixels: what Circle and PSet have drawn since the last resize.
     const QImage& drawingLayer() const { return drawing.image(); }
+    // What the controls cover of the drawing layer is measured, ready for a dot.
+    bool coverMeasured() const { return drawing.coverMeasured(); }
 
     // Repaints the part of the client area that a shape covers now or covered before.
     void shapeMoved(const QRectF& before, const QRectF& after);
@@ -111,6 +113,8 @@ private:
     void raiseEvent(Event event, EventArgs& args);
     // Waits, within bounds, until the platform has given the window a size other than `before`.
     void awaitNewSize(QSize before);
+    // What the platform has exposed of the client area since a wait for a new size began.
+    QRegion exposedMeanwhile;
     // The native size for a client area of `client` pixels at the window's position.
     QSize nativeSizeFor(QSize client) const;
     // Takes a size that the platform gave the window as the client size.

@@ -35,7 +35,9 @@ void LiveWindow::Circle(float x, float y, float radius, std::optional<OleColor> 
 }
 
 void LiveWindow::PSet(float x, float y, OleColor colour) {
-    drawing.dot(x, y, colour.resolve(palette()));
+    // A plain colour needs no palette: looking the palette up asks whether the window is active,
+    // which for thousands of dots costs more than the colour.
+    drawing.dot(x, y, colour.isSystem() ? colour.resolve(palette()).rgba() : colour.opaqueRgb());
 }
 
 void LiveWindow::shapeMoved(const QRectF& before, const QRectF& after) {

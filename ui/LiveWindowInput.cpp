@@ -101,8 +101,10 @@ bool LiveWindow::eventFilter(QObject* watched, QEvent* event) {
 void LiveWindow::platformExposed(const QExposeEvent& event) {
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
-    drawing.wipe(event.region());
+    const QRegion exposed = event.region();
     QT_WARNING_POP
+    drawing.wipe(exposed);
+    exposedMeanwhile += exposed;
 }
 
 // A window described without a caption shows an empty title bar, not the program's name.

@@ -120,11 +120,17 @@ void LiveWindow::awaitNewSize(QSize before) {
     // start in between, so input and close requests are held back and delivered afterwards,
     // and timers and socket notifications wait for their next turn.
     EventHold hold;
+    exposedMeanwhile = QRegion();
     awaitPlatform([&] { return size() != before; }, QDeadlineTimer(newSizeWaitMs));
-    // The platform's exposures of the new area come after the new size. They are taken in now,
-    // by one round trip, while there is nothing to wipe; afterwards they would wipe what the
-    // handler draws next as if the platform had repainted over it.
-    if (size() != before)
+    if (size() == before)
+        return;
+    // The display paints the area the window gained, and says so, along with the new size.
+    // Those exposures must be taken in now, while there is nothing to wipe; afterwards they
+    // would wipe what the handler draws next as if the platform had repainted over it. Most
+    // often they have come with the size. Otherwise one round trip takes in whatever the display
+    // has sent by then, as when part of the gain stays covered by another window.
+    const QRegion gained = QRegion(rect()) - QRect(QPoint(0, 0), before);
+    if (!(gained - exposedMeanwhile).isEmpty())
         QGuiApplication::sync();
 }
 

@@ -20,6 +20,11 @@ struct OleColor {
                 static_cast<std::uint32_t>(b) << 16};
     }
 
+    // A plain colour as an opaque RGB value.
+    constexpr QRgb opaqueRgb() const {
+        return 0xFF000000u | (value & 0xFFu) << 16 | (value & 0xFF00u) | (value >> 16 & 0xFFu);
+    }
+
     // The RGB value for a plain colour; for a system colour the palette's current one. An index
     // the palette does not map resolves to the window text colour.
     QColor resolve(const QPalette& palette) const;

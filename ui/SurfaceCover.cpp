@@ -1,6 +1,7 @@
 #include "ui/SurfaceCover.h"
 
 #include <QImage>
+#include <algorithm>
 
 namespace qor {
 
@@ -19,11 +20,12 @@ void SurfaceCover::measure(const std::vector<QWidget*>& controls) {
         look.fill(Qt::transparent);
         control->render(&look, QPoint(), QRegion(), QWidget::DrawChildren);
         const QPoint origin = control->geometry().topLeft() - bounds.topLeft();
-        for (int y = 0; y < look.height(); ++y) {
+        const int width = look.width(), height = look.height();
+        for (int y = 0; y < height; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(look.constScanLine(y));
             Pixel* row = pixels.data() + std::size_t(origin.y() + y) * std::size_t(bounds.width()) +
                          origin.x();
-            for (int x = 0; x < look.width(); ++x) {
+            for (int x = 0; x < width; ++x) {
                 const int alpha = qAlpha(line[x]);
                 // Controls that overlap: the most covering look of any of them decides.
                 const Pixel mine = alpha == 255 ? Pixel::Opaque
@@ -39,21 +41,47 @@ void SurfaceCover::measure(const std::vector<QWidget*>& controls) {
 }
 
 bool SurfaceCover::allOpen(const QRect& rectangle) const {
-    for (int y = rectangle.top(); y <= rectangle.bottom(); ++y)
-        for (int x = rectangle.left(); x <= rectangle.right(); ++x)
-            if (at(x, y) != Pixel::Open)
+    // Asked for every dot: only the part within the controls' bounds can be covered, and its
+    // rows are read straight.
+    const int left = std::max(rectangle.left(), bounds.left()) - bounds.left();
+    const int right = std::min(rectangle.right(), bounds.right()) - bounds.left();
+    const int top = std::max(rectangle.top(), bounds.top()) - bounds.top();
+    const int bottom = std::min(rectangle.bottom(), bounds.bottom()) - bounds.top();
+    const auto width = std::size_t(bounds.width());
+    for (int y = top; y <= bottom && left <= right; ++y) {
+        const Pixel* row = pixels.data() + std::size_t(y) * width;
+        for (int x = left; x <= right; ++x)
+            if (row[x] != Pixel::Open)
                 return false;
+    }
+    return true;
+}
+
+bool SurfaceCover::allOpaque(const QRect& rectangle) const {
+    if (!bounds.contains(rectangle))
+        return false;
+    const int left = rectangle.left() - bounds.left(), right = rectangle.right() - bounds.left();
+    const auto width = std::size_t(bounds.width());
+    for (int y = rectangle.top() - bounds.top(); y <= rectangle.bottom() - bounds.top(); ++y) {
+        const Pixel* row = pixels.data() + std::size_t(y) * width;
+        for (int x = left; x <= right; ++x)
+            if (row[x] != Pixel::Opaque)
+                return false;
+    }
     return true;
 }
 
 SurfaceCover::Exposure SurfaceCover::exposureOf(const QRect& rectangle) const {
     Exposure exposure;
     // Most dots lie clear of the controls, or between them: the rectangle shows whole.
-    if (!rectangle.intersects(bounds) || allOpen(rectangle)) {
+    if (allOpen(rectangle)) {
         exposure.kind = Exposure::Open;
         exposure.open.append(rectangle);
         return exposure;
     }
+    // Or wholly under a control's opaque face.
+    if (allOpaque(rectangle))
+        return exposure;
     bool anyOpen = false;
     for (int y = rectangle.top(); y <= rectangle.bottom(); ++y) {
         int runStart = -1;

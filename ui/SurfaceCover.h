@@ -43,6 +43,7 @@ private:
         return pixels[std::size_t(row) * std::size_t(bounds.width()) + std::size_t(column)];
     }
     bool allOpen(const QRect& rectangle) const;
+    bool allOpaque(const QRect& rectangle) const;
 
     QRect bounds;
     std::vector<Pixel> pixels; // bounds.width() x bounds.height(), row by row

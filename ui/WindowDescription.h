@@ -67,6 +67,9 @@ struct WindowDescription {
     BorderStyle borderStyle = BorderStyle::Sizable;
     StartUpPosition startUpPosition = StartUpPosition::WindowsDefault;
     bool keyPreview = false;
+    // Its handlers draw dots on the client area. What its controls cover there is kept measured
+    // while the window idles, so that the first dot does not wait for it.
+    bool drawsDots = false;
     std::vector<ControlDescription> controls = {};
 };
 

@@ -12,7 +12,7 @@ using namespace qor;
 
 namespace {
 
-enum class Before { Nothing, Drawings, CaptionChange };
+enum class Before { Nothing, Drawings, CaptionChange, CaptionChangeOnceMeasured };
 
 // The pixels that differ between what the X server shows of the window and the window's own
 // paint of everything, controls and drawing layer included.
@@ -71,6 +71,8 @@ private slots:
         QTest::newRow("pointer circles drawn before") << MainWindow::describe() << Before::Drawings;
         QTest::newRow("caption changed, not yet painted")
             << MainWindow::describe() << Before::CaptionChange;
+        QTest::newRow("caption changed after the controls were measured, not yet painted")
+            << MainWindow::describe() << Before::CaptionChangeOnceMeasured;
         QTest::newRow("controls, line and shape past the client area")
             << withContentBeyondTheClientArea() << Before::Nothing;
     }
@@ -87,7 +89,9 @@ private slots:
         if (before == Before::Drawings)
             for (int x = 300; x < 7000; x += 900)
                 window.Circle(float(x), 2000, 400);
-        if (before == Before::CaptionChange)
+        if (before == Before::CaptionChangeOnceMeasured)
+            QTRY_VERIFY(window.coverMeasured());
+        if (before == Before::CaptionChange || before == Before::CaptionChangeOnceMeasured)
             window.button("Command1").setText("Changed");
 
         window.setWindowStateValue(starFieldWindowState);

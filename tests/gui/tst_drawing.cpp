@@ -207,6 +207,20 @@ private slots:
                  OleColor(colors::highlight).resolve(main.window->palette()));
     }
 
+    // The main window measures what its controls cover while it idles, and again once a control
+    // has changed, so a dot drawn afterwards lands as the changed controls leave it.
+    void coverIsMeasuredAheadAndAgainAfterAChange() {
+        ShownMainWindow main;
+        QTRY_VERIFY(main.window->coverMeasured());
+        main.window->control("Command1").hide();
+        QVERIFY(!main.window->coverMeasured());
+        QTRY_VERIFY(main.window->coverMeasured());
+        main.window->setDrawWidth(4);
+        main.window->PSet(float(onCommand1.x() * 15), float(onCommand1.y() * 15),
+                          OleColor::rgb(255, 0, 0));
+        QCOMPARE(main.onScreen().pixelColor(onCommand1), QColor(Qt::red));
+    }
+
     void unloadMaximizesThenDrawsTheStarField_data() {
         QTest::addColumn<bool>("closeSequence");
         QTest::newRow("close box") << false;

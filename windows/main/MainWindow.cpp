@@ -14,6 +14,7 @@ WindowDescription MainWindow::describe() {
             .backColor = colors::highlight,
             .borderStyle = BorderStyle::Sizable,
             .startUpPosition = StartUpPosition::CenterScreen,
+            .drawsDots = true,
             .controls = {
                 {.name = "Command1",
                  .kind = Button,
