@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 
 namespace qor {
 
@@ -41,12 +42,13 @@ bool awaitPlatform(const std::function<bool()>& done, QDeadlineTimer deadline) {
     if (done())
         return true;
     // The loop sleeps until the platform sends something, and a timer wakes it at the deadline
-    // when nothing comes. Under an EventHold the timer's event is dropped like any other's, but
-    // a repeating timer wakes the loop again if it must.
+    // when nothing comes. Under an EventHold the timer's event is dropped like any other's; the
+    // timer is set again on each pass, so one that fired a little early wakes the loop once more.
     QTimer wake;
     wake.setTimerType(Qt::PreciseTimer);
-    wake.start(int(std::max<qint64>(1, deadline.remainingTime())));
     while (!done() && !deadline.hasExpired()) {
+        if (!deadline.isForever())
+            wake.start(int(std::clamp<qint64>(deadline.remainingTime(), 1, INT_MAX)));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                         QEventLoop::WaitForMoreEvents);
     }

@@ -1,11 +1,14 @@
 #include "ui/EventHold.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 using namespace qor;
 
@@ -103,6 +106,40 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.named(focused));
         QCOMPARE(form.first->text(), firstText);
         QCOMPARE(form.second->text(), secondText);
+    }
+
+    // A wait under a hold sleeps until something comes: a call posted from another thread ends
+    // it at once, and with nothing coming it ends at its deadline, though the hold drops the
+    // timer events that wake it.
+    void awaitEndsWhenItsConditionHoldsOrAtItsDeadline_data() {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("answer posted meanwhile") << true;
+        QTest::newRow("no answer") << false;
+    }
+    void awaitEndsWhenItsConditionHoldsOrAtItsDeadline() {
+        QFETCH(bool, answered);
+        QObject receiver;
+        bool done = false;
+        std::thread answer;
+        if (answered)
+            answer = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                QMetaObject::invokeMethod(
+                    &receiver, [&] { done = true; }, Qt::QueuedConnection);
+            });
+        EventHold hold;
+        QElapsedTimer waited;
+        waited.start();
+        const int deadlineMs = answered ? 20000 : 200;
+        const bool held = awaitPlatform([&] { return done; }, QDeadlineTimer(deadlineMs));
+        const qint64 elapsed = waited.elapsed();
+        if (answer.joinable())
+            answer.join();
+        QCOMPARE(held, answered);
+        if (answered)
+            QVERIFY2(elapsed < deadlineMs, qPrintable(QString::number(elapsed)));
+        else
+            QVERIFY2(elapsed >= deadlineMs, qPrintable(QString::number(elapsed)));
     }
 };
 
