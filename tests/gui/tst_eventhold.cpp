@@ -124,8 +124,8 @@ private slots:
         if (answered)
             answer = std::thread([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                QMetaObject::invokeMethod(
-                    &receiver, [&] { done = true; }, Qt::QueuedConnection);
+                const auto finish = [&] { done = true; };
+                QMetaObject::invokeMethod(&receiver, finish, Qt::QueuedConnection);
             });
         EventHold hold;
         QElapsedTimer waited;
