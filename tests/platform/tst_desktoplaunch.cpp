@@ -2,8 +2,6 @@
 #include "platform/launcher/DesktopProgramLauncher.h"
 #include "support/FixtureDesktop.h"
 
-#include <glib.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -54,12 +52,18 @@ void makeFixtureDesktop() {
     desktop->write("data/applications/sleeper.desktop",
                    QStringLiteral("[Desktop Entry]\nType=Application\nName=Sleeper\nExec=%1\n")
                        .arg(at("bin/sleeper")));
-    // Writes its process id, session and blocked and ignored signals to out/<name>.
+    // Writes its process id, session and blocked and ignored signals to out/<name>. The shell
+    // reads its own signal state with a builtin, before it starts any other process: dash blocks
+    // every signal while it forks, and a grep reading the shell's status meanwhile saw that.
     desktop->write("bin/state",
-                   QStringLiteral("#!/bin/sh\nset -- \"$1\" $(cut -d' ' -f6 /proc/$$/stat)\n"
+                   QStringLiteral("#!/bin/sh\nwhile read -r key value; do\n"
+                                  "    case $key in SigBlk:) blocked=$value ;; "
+                                  "SigIgn:) ignored=$value ;; esac\n"
+                                  "done < /proc/$$/status\n"
+                                  "set -- \"$1\" $(cut -d' ' -f6 /proc/$$/stat)\n"
                                   "{ echo \"pid=$$\"; echo \"session=$2\"; "
-                                  "grep -E '^Sig(Blk|Ign):' /proc/$$/status | tr -d ' \\t' | "
-                                  "tr : =; } > '%1/'\"$1.tmp\"\n"
+                                  "echo \"SigBlk=$blocked\"; echo \"SigIgn=$ignored\"; } "
+                                  "> '%1/'\"$1.tmp\"\n"
                                   "mv '%1/'\"$1.tmp\" '%1/'\"$1\"\n")
                        .arg(at("out")));
     desktop->write("bin/state-on-path",
@@ -191,13 +195,7 @@ private slots:
         QVERIFY2(!state.value("pid").isEmpty(), qPrintable(desktop->record(record)));
         QCOMPARE(state.value("session"), state.value("pid"));
         const qulonglong blockedThere = state.value("SigBlk").toULongLong(nullptr, 16);
-        // On GLib 2.84 (Debian 13) a program that GIO starts at times begins with every signal
-        // blocked, whatever the child setup sets; seen in one run of two, not yet mended. It is
-        // reported there rather than checked.
-        if (record != "state-of-entry" || glib_minor_version < 80)
-            QCOMPARE(blockedThere, 0ULL);
-        else if (blockedThere != 0)
-            qWarning("known fault: the program began with the signals %llx blocked", blockedThere);
+        QCOMPARE(blockedThere, 0ULL);
         const qulonglong ignoredNow = state.value("SigIgn").toULongLong(nullptr, 16);
         for (int signalNumber : ignored)
             QVERIFY2(!(ignoredNow & (1ULL << (signalNumber - 1))),
