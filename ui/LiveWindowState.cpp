@@ -17,6 +17,11 @@ namespace {
 // How long a window waits for the platform to apply a new window state. A window manager answers
 // within milliseconds; without one, or when it refuses, the handler goes on after this.
 constexpr int newSizeWaitMs = 1000;
+// How long a window with a new size waits for the display's exposures of the area it gained. A
+// window manager often resizes the window and then its frame, and the part that the frame still
+// clipped is exposed only then, within a few milliseconds; part of the area may also stay covered
+// by another window and never be exposed.
+constexpr int gainedExposureWaitMs = 50;
 
 } // namespace
 
@@ -124,13 +129,15 @@ void LiveWindow::awaitNewSize(QSize before) {
     awaitPlatform([&] { return size() != before; }, QDeadlineTimer(newSizeWaitMs));
     if (size() == before)
         return;
-    // The display paints the area the window gained, and says so, along with the new size.
-    // Those exposures must be taken in now, while there is nothing to wipe; afterwards they
-    // would wipe what the handler draws next as if the platform had repainted over it. Most
-    // often they have come with the size. Otherwise one round trip takes in whatever the display
-    // has sent by then, as when part of the gain stays covered by another window.
+    // The display paints the area the window gained, and says so, with the new size or soon
+    // after. Those exposures must be taken in now, while there is nothing to wipe; afterwards
+    // they would wipe what the handler draws next as if the platform had repainted over it. They
+    // are awaited as they come, which is sooner than a round trip to a display that the window
+    // manager keeps busy; when part of the gain is not exposed by then, one round trip takes in
+    // whatever the display has sent.
     const QRegion gained = QRegion(rect()) - QRect(QPoint(0, 0), before);
-    if (!(gained - exposedMeanwhile).isEmpty())
+    const auto gainedExposed = [&] { return (gained - exposedMeanwhile).isEmpty(); };
+    if (!awaitPlatform(gainedExposed, QDeadlineTimer(gainedExposureWaitMs)))
         QGuiApplication::sync();
 }
 

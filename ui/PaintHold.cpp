@@ -20,6 +20,12 @@ bool PaintHold::begin(const QColor& back, const DrawingLayer& layer) {
     QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
     held = Held{layer.screenStale(), layer.hasDrawings(), {}};
     window.setUpdatesEnabled(false);
+    // Qt makes its backing store anew, a shared-memory image of the whole window, as soon as a
+    // new size comes in, even with updates off; nothing paints it before the hold ends, and the
+    // handler draws on the window's own surface meanwhile. Marked unmapped, the window has its
+    // backing store brought to size at its next paint instead. An exposure marks it mapped
+    // again, as it would anyway.
+    window.setAttribute(Qt::WA_Mapped, false);
     surface->setBackground(back.rgb());
     return true;
 }
@@ -36,6 +42,8 @@ QRegion PaintHold::end(QSize before, const QRegion& content) {
     held.reset();
     if (DrawingSurface* surface = direct.get())
         surface->setBackground(std::nullopt);
+    const QWindow* handle = window.windowHandle();
+    window.setAttribute(Qt::WA_Mapped, handle && handle->isExposed());
     window.setUpdatesEnabled(true);
     QRegion differing = was.exposed & content;
     // A resize wipes the drawings, and the display keeps the former client area as it stood.
