@@ -3,6 +3,7 @@
 #include "base/Failure.h"
 #include "ui/PictureReader.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionButton>
@@ -36,7 +37,7 @@ private:
 CaptionButton::CaptionButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {}
 
-void CaptionButton::paintEvent(QPaintEvent*) {
+void CaptionButton::paintEvent(QPaintEvent* event) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
@@ -52,12 +53,31 @@ void CaptionButton::paintEvent(QPaintEvent*) {
     if (isDown())
         area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    const CaptionLayout& laid = layOut(caption, area);
+    // A paint of a small part (a dot drawn against the bevel's edge) leaves the caption out
+    // where none of its pixels can fall.
+    if (event->region().intersects(laid.inked))
+        painter.drawItemText(area, laid.flags, option.palette, isEnabled(), caption,
+                             QPalette::ButtonText);
+}
+
+const CaptionButton::CaptionLayout& CaptionButton::layOut(const QString& caption,
+                                                          const QRect& area) {
+    if (laidOut && laidOut->caption == caption && laidOut->area == area && laidOut->font == font())
+        return *laidOut;
     int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
     const QFontMetrics metrics = fontMetrics();
     if (metrics.horizontalAdvance(QString(caption).remove(u'&')) > area.width() &&
         metrics.boundingRect(area, flags | Qt::TextWordWrap, caption).height() <= area.height())
         flags |= Qt::TextWordWrap;
-    painter.drawItemText(area, flags, option.palette, isEnabled(), caption, QPalette::ButtonText);
+    // The caption is drawn clipped to its area. Within it, the glyphs' smoothed edges and
+    // overhangs may reach past the text's box, by less than a line.
+    const int overhang = metrics.height();
+    const QRect inked = metrics.boundingRect(area, flags, caption)
+                            .adjusted(-overhang, -overhang, overhang, overhang)
+                            .intersected(area);
+    laidOut = CaptionLayout{caption, area, font(), flags, inked};
+    return *laidOut;
 }
 
 // Qt cuts a line edit's text at 32767 characters without a word; a long paste is kept whole

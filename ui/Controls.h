@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace qor {
 
@@ -20,6 +21,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    // How the caption stands in its area. Laying the text out costs more than the rest of the
+    // button's paint, so it is kept until the caption, the area or the font changes.
+    struct CaptionLayout {
+        QString caption;
+        QRect area;
+        QFont font;
+        int flags = 0;
+        // Where the caption's pixels can fall.
+        QRect inked;
+    };
+    const CaptionLayout& layOut(const QString& caption, const QRect& area);
+
+    std::optional<CaptionLayout> laidOut;
 };
 
 // A text box as handlers see it. It opens showing its text from the first character.

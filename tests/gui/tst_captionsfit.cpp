@@ -1,3 +1,4 @@
+#include "ui/Controls.h"
 #include "ui/InterfaceFont.h"
 #include "ui/LiveWindow.h"
 #include "windows/AllWindows.h"
@@ -153,6 +154,48 @@ private slots:
         LiveWindow live(allWindowTypes().front().describe(), nullptr);
         QCOMPARE(QApplication::font(), before);
         QVERIFY(live.font() != before);
+    }
+
+    void aButtonPaintedInSmallPartsLooksAsPaintedWhole_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("one line") << "OK" << QSize(90, 30);
+        QTest::newRow("mnemonic") << "&Help" << QSize(90, 30);
+        QTest::newRow("wrapped at its blanks") << "SPLASH SCREEN AND MORE" << QSize(70, 60);
+        QTest::newRow("a word wider than the button") << "Unbreakablecaptionword" << QSize(40, 24);
+        QTest::newRow("lines taller than the button")
+            << "many words that make more lines than fit" << QSize(60, 20);
+    }
+    // A dot drawn against a button's edge has the button painted over it in that small part
+    // only; the caption must show there exactly as in a paint of the whole button.
+    void aButtonPaintedInSmallPartsLooksAsPaintedWhole() {
+        QFETCH(QString, caption);
+        QFETCH(QSize, size);
+        QWidget window;
+        window.resize(200, 100);
+        CaptionButton button(caption, &window);
+        button.setGeometry(QRect(QPoint(10, 10), size));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto rendered = [&](const QRegion& part) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(200, 40, 40));
+            button.render(&image, part.boundingRect().topLeft(), part, QWidget::DrawChildren);
+            return image;
+        };
+        const QImage whole = rendered(button.rect());
+        QImage inParts(size, QImage::Format_ARGB32_Premultiplied);
+        inParts.fill(QColor(200, 40, 40));
+        constexpr int part = 1;
+        for (int y = 0; y < size.height(); y += part)
+            for (int x = 0; x < size.width(); x += part) {
+                const QRect square(x, y, part, part);
+                const QImage painted = rendered(square);
+                for (int row = y; row < std::min(y + part, size.height()); ++row)
+                    for (int column = x; column < std::min(x + part, size.width()); ++column)
+                        inParts.setPixel(column, row, painted.pixel(column, row));
+            }
+        QCOMPARE(inParts, whole);
     }
 };
 
