@@ -53,12 +53,28 @@ void CaptionButton::paintEvent(QPaintEvent* event) {
     if (isDown())
         area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
-    const CaptionLayout& laid = layOut(caption, area);
-    // A paint of a small part (a dot drawn against the bevel's edge) leaves the caption out
-    // where none of its pixels can fall.
-    if (event->region().intersects(laid.inked))
-        painter.drawItemText(area, laid.flags, option.palette, isEnabled(), caption,
+    const int flags = layOut(caption, area).flags;
+    if (reachesCaption(event->region()))
+        painter.drawItemText(area, flags, option.palette, isEnabled(), caption,
                              QPalette::ButtonText);
+}
+
+bool CaptionButton::reachesCaption(const QRegion& painted) {
+    // The caption is drawn clipped to its area.
+    if (!painted.intersects(laidOut->area))
+        return false;
+    if (painted.boundingRect().contains(laidOut->area))
+        return true;
+    // A paint of a small part (a dot drawn against the bevel's edge) leaves the caption out
+    // where none of its pixels can fall: the glyphs' smoothed edges and overhangs reach past the
+    // text's box by less than a line.
+    if (!laidOut->inked) {
+        const QFontMetrics metrics = fontMetrics();
+        const int overhang = metrics.height();
+        laidOut->inked = metrics.boundingRect(laidOut->area, laidOut->flags, laidOut->caption)
+                             .adjusted(-overhang, -overhang, overhang, overhang);
+    }
+    return painted.intersects(*laidOut->inked);
 }
 
 const CaptionButton::CaptionLayout& CaptionButton::layOut(const QString& caption,
@@ -70,13 +86,7 @@ const CaptionButton::CaptionLayout& CaptionButton::layOut(const QString& caption
     if (metrics.horizontalAdvance(QString(caption).remove(u'&')) > area.width() &&
         metrics.boundingRect(area, flags | Qt::TextWordWrap, caption).height() <= area.height())
         flags |= Qt::TextWordWrap;
-    // The caption is drawn clipped to its area. Within it, the glyphs' smoothed edges and
-    // overhangs may reach past the text's box, by less than a line.
-    const int overhang = metrics.height();
-    const QRect inked = metrics.boundingRect(area, flags, caption)
-                            .adjusted(-overhang, -overhang, overhang, overhang)
-                            .intersected(area);
-    laidOut = CaptionLayout{caption, area, font(), flags, inked};
+    laidOut = CaptionLayout{caption, area, font(), flags, std::nullopt};
     return *laidOut;
 }
 

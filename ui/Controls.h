@@ -30,10 +30,12 @@ private:
         QRect area;
         QFont font;
         int flags = 0;
-        // Where the caption's pixels can fall.
-        QRect inked;
+        // Where the caption's pixels can fall: worked out when a paint first needs it.
+        std::optional<QRect> inked;
     };
     const CaptionLayout& layOut(const QString& caption, const QRect& area);
+    // Whether a paint of this region shows part of the caption as laid out last.
+    bool reachesCaption(const QRegion& painted);
 
     std::optional<CaptionLayout> laidOut;
 };
