@@ -16,18 +16,17 @@ namespace {
 // fit the integers that painting works in: they are clipped away whole, without a failure.
 constexpr float farOutPixels = 1.0e7f;
 
-} // namespace
-
-DrawingLayer::DrawingLayer(QWidget& surface) : surface(surface) {}
-
-namespace {
-
 // How long the controls must stay unchanged before their cover is measured ahead: a stream of
 // changes (the pointer trail repaints the controls it crosses, one paint a move) is measured once,
 // at its end.
 constexpr int settleMs = 100;
 
+// Pending dots kept at most before they are written into the layer: about 1.3 MB of them.
+constexpr std::size_t pendingDotLimit = 1u << 16;
+
 } // namespace
+
+DrawingLayer::DrawingLayer(QWidget& surface) : surface(surface) {}
 
 void DrawingLayer::measureCoverWhenSettled() {
     measureAhead = true;
@@ -40,13 +39,6 @@ void DrawingLayer::measureCoverWhenSettled() {
             cover.measure(covering);
     });
 }
-
-namespace {
-
-// Pending dots kept at most before they are written into the layer: about 1.3 MB of them.
-constexpr std::size_t pendingDotLimit = 1u << 16;
-
-} // namespace
 
 QImage& DrawingLayer::pixels() const {
     // Made on the first drawing only: most windows never draw, and the screen saver window's

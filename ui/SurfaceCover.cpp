@@ -41,31 +41,28 @@ void SurfaceCover::measure(const std::vector<QWidget*>& controls) {
 }
 
 bool SurfaceCover::allOpen(const QRect& rectangle) const {
-    // Asked for every dot: only the part within the controls' bounds can be covered, and its
-    // rows are read straight.
-    const int left = std::max(rectangle.left(), bounds.left()) - bounds.left();
-    const int right = std::min(rectangle.right(), bounds.right()) - bounds.left();
-    const int top = std::max(rectangle.top(), bounds.top()) - bounds.top();
-    const int bottom = std::min(rectangle.bottom(), bounds.bottom()) - bounds.top();
-    const auto width = std::size_t(bounds.width());
-    for (int y = top; y <= bottom && left <= right; ++y) {
-        const Pixel* row = pixels.data() + std::size_t(y) * width;
-        for (int x = left; x <= right; ++x)
-            if (row[x] != Pixel::Open)
-                return false;
-    }
-    return true;
+    // Only the part within the controls' bounds can be covered.
+    const QPoint topLeft(std::max(rectangle.left(), bounds.left()),
+                         std::max(rectangle.top(), bounds.top()));
+    const QPoint bottomRight(std::min(rectangle.right(), bounds.right()),
+                             std::min(rectangle.bottom(), bounds.bottom()));
+    const QRect part(topLeft, bottomRight);
+    return allAre(part, Pixel::Open);
 }
 
 bool SurfaceCover::allOpaque(const QRect& rectangle) const {
-    if (!bounds.contains(rectangle))
-        return false;
-    const int left = rectangle.left() - bounds.left(), right = rectangle.right() - bounds.left();
+    return bounds.contains(rectangle) && allAre(rectangle, Pixel::Opaque);
+}
+
+bool SurfaceCover::allAre(const QRect& part, Pixel kind) const {
+    // Asked for every dot: the rows are read straight. An empty part holds no other kind.
+    const int left = part.left() - bounds.left(), right = part.right() - bounds.left();
     const auto width = std::size_t(bounds.width());
-    for (int y = rectangle.top() - bounds.top(); y <= rectangle.bottom() - bounds.top(); ++y) {
+    for (int y = part.top() - bounds.top(); y <= part.bottom() - bounds.top() && left <= right;
+         ++y) {
         const Pixel* row = pixels.data() + std::size_t(y) * width;
         for (int x = left; x <= right; ++x)
-            if (row[x] != Pixel::Opaque)
+            if (row[x] != kind)
                 return false;
     }
     return true;

@@ -44,6 +44,8 @@ private:
     }
     bool allOpen(const QRect& rectangle) const;
     bool allOpaque(const QRect& rectangle) const;
+    // Whether every pixel of a part within the bounds is of this kind.
+    bool allAre(const QRect& part, Pixel kind) const;
 
     QRect bounds;
     std::vector<Pixel> pixels; // bounds.width() x bounds.height(), row by row
