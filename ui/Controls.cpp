@@ -53,32 +53,30 @@ void CaptionButton::paintEvent(QPaintEvent* event) {
     if (isDown())
         area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
-    const int flags = layOut(caption, area).flags;
-    if (reachesCaption(event->region()))
-        painter.drawItemText(area, flags, option.palette, isEnabled(), caption,
+    CaptionLayout& laid = layOut(caption, area);
+    if (laid.reachedBy(event->region(), fontMetrics()))
+        painter.drawItemText(area, laid.flags, option.palette, isEnabled(), caption,
                              QPalette::ButtonText);
 }
 
-bool CaptionButton::reachesCaption(const QRegion& painted) {
+bool CaptionButton::CaptionLayout::reachedBy(const QRegion& painted, const QFontMetrics& metrics) {
     // The caption is drawn clipped to its area.
-    if (!painted.intersects(laidOut->area))
+    if (!painted.intersects(area))
         return false;
-    if (painted.boundingRect().contains(laidOut->area))
+    if (painted.boundingRect().contains(area))
         return true;
     // A paint of a small part (a dot drawn against the bevel's edge) leaves the caption out
     // where none of its pixels can fall: the glyphs' smoothed edges and overhangs reach past the
     // text's box by less than a line.
-    if (!laidOut->inked) {
-        const QFontMetrics metrics = fontMetrics();
+    if (!inked) {
         const int overhang = metrics.height();
-        laidOut->inked = metrics.boundingRect(laidOut->area, laidOut->flags, laidOut->caption)
-                             .adjusted(-overhang, -overhang, overhang, overhang);
+        inked = metrics.boundingRect(area, flags, caption)
+                    .adjusted(-overhang, -overhang, overhang, overhang);
     }
-    return painted.intersects(*laidOut->inked);
+    return painted.intersects(*inked);
 }
 
-const CaptionButton::CaptionLayout& CaptionButton::layOut(const QString& caption,
-                                                          const QRect& area) {
+CaptionButton::CaptionLayout& CaptionButton::layOut(const QString& caption, const QRect& area) {
     if (laidOut && laidOut->caption == caption && laidOut->area == area && laidOut->font == font())
         return *laidOut;
     int flags = Qt::AlignCenter | Qt::TextShowMnemonic;

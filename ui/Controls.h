@@ -32,10 +32,11 @@ private:
         int flags = 0;
         // Where the caption's pixels can fall: worked out when a paint first needs it.
         std::optional<QRect> inked;
+
+        // Whether a paint of this region shows part of the caption.
+        bool reachedBy(const QRegion& painted, const QFontMetrics& metrics);
     };
-    const CaptionLayout& layOut(const QString& caption, const QRect& area);
-    // Whether a paint of this region shows part of the caption as laid out last.
-    bool reachesCaption(const QRegion& painted);
+    CaptionLayout& layOut(const QString& caption, const QRect& area);
 
     std::optional<CaptionLayout> laidOut;
 };

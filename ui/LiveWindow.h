@@ -113,8 +113,8 @@ private:
     void raiseEvent(Event event, EventArgs& args);
     // Waits, within bounds, until the platform has given the window a size other than `before`.
     void awaitNewSize(QSize before);
-    // What the platform has exposed of the client area since a wait for a new size began.
-    QRegion exposedMeanwhile;
+    // What the platform has exposed of the client area while a wait for a new size runs.
+    std::optional<QRegion> exposedMeanwhile;
     // The native size for a client area of `client` pixels at the window's position.
     QSize nativeSizeFor(QSize client) const;
     // Takes a size that the platform gave the window as the client size.

@@ -104,7 +104,8 @@ void LiveWindow::platformExposed(const QExposeEvent& event) {
     const QRegion exposed = event.region();
     QT_WARNING_POP
     drawing.wipe(exposed);
-    exposedMeanwhile += exposed;
+    if (exposedMeanwhile)
+        *exposedMeanwhile += exposed;
 }
 
 // A window described without a caption shows an empty title bar, not the program's name.

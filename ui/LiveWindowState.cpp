@@ -125,7 +125,8 @@ void LiveWindow::awaitNewSize(QSize before) {
     // start in between, so input and close requests are held back and delivered afterwards,
     // and timers and socket notifications wait for their next turn.
     EventHold hold;
-    exposedMeanwhile = QRegion();
+    exposedMeanwhile.emplace();
+    const auto gathered = qScopeGuard([&] { exposedMeanwhile.reset(); });
     awaitPlatform([&] { return size() != before; }, QDeadlineTimer(newSizeWaitMs));
     if (size() == before)
         return;
@@ -136,7 +137,7 @@ void LiveWindow::awaitNewSize(QSize before) {
     // manager keeps busy; when part of the gain is not exposed by then, one round trip takes in
     // whatever the display has sent.
     const QRegion gained = QRegion(rect()) - QRect(QPoint(0, 0), before);
-    const auto gainedExposed = [&] { return (gained - exposedMeanwhile).isEmpty(); };
+    const auto gainedExposed = [&] { return (gained - *exposedMeanwhile).isEmpty(); };
     if (!awaitPlatform(gainedExposed, QDeadlineTimer(gainedExposureWaitMs)))
         QGuiApplication::sync();
 }

@@ -186,15 +186,10 @@ private slots:
         const QImage whole = rendered(button.rect());
         QImage inParts(size, QImage::Format_ARGB32_Premultiplied);
         inParts.fill(QColor(200, 40, 40));
-        constexpr int part = 1;
-        for (int y = 0; y < size.height(); y += part)
-            for (int x = 0; x < size.width(); x += part) {
-                const QRect square(x, y, part, part);
-                const QImage painted = rendered(square);
-                for (int row = y; row < std::min(y + part, size.height()); ++row)
-                    for (int column = x; column < std::min(x + part, size.width()); ++column)
-                        inParts.setPixel(column, row, painted.pixel(column, row));
-            }
+        // Pixel by pixel: the smallest part a dot can be.
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                inParts.setPixel(x, y, rendered(QRect(x, y, 1, 1)).pixel(x, y));
         QCOMPARE(inParts, whole);
     }
 };
