@@ -28,12 +28,20 @@ QorProcess::~QorProcess() {
         process.kill();
         process.waitForFinished(5000);
     }
+    // The X server destroys a dead client's windows once it reads the end of its connection, and
+    // a busy one (XWayland under a shell) takes a while to.
+    if (startedPid > 0) {
+        XEvents x;
+        x.waitFor([&] { return x.visibleWindowsOf(startedPid).isEmpty(); }, 5000);
+    }
 }
 
 bool QorProcess::start(const QStringList& arguments) {
     process.setArguments(arguments);
     process.start();
-    return process.waitForStarted(5000);
+    const bool started = process.waitForStarted(5000);
+    startedPid = started ? process.processId() : 0;
+    return started;
 }
 
 qulonglong QorProcess::startToMainWindow(const QStringList& arguments, int timeoutMs) {
@@ -60,13 +68,13 @@ qulonglong QorProcess::startToMainWindow(const QStringList& arguments, int timeo
 qulonglong QorProcess::waitForWindow(const QString& title, int timeoutMs) {
     XEvents x;
     qulonglong found = 0;
-    x.waitFor([&] { return (found = x.visibleWindow(title)) != 0; }, timeoutMs);
+    x.waitFor([&] { return (found = x.visibleWindow(title, startedPid)) != 0; }, timeoutMs);
     return found;
 }
 
 bool QorProcess::waitForWindowGone(const QString& title, int timeoutMs) {
     XEvents x;
-    return x.waitFor([&] { return x.visibleWindow(title) == 0; }, timeoutMs);
+    return x.waitFor([&] { return x.visibleWindow(title, startedPid) == 0; }, timeoutMs);
 }
 
 QRect QorProcess::clientArea(qulonglong window) {

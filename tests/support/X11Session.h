@@ -16,7 +16,9 @@ QString run(const QString& program, const QStringList& arguments, int timeoutMs 
 class QorProcess {
 public:
     explicit QorProcess(QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
-    ~QorProcess(); // kills the process if it still runs
+    // Kills the process if it still runs, and waits until its windows are gone, so that the next
+    // test's qor is not taken for this one.
+    ~QorProcess();
 
     bool start(const QStringList& arguments = {});
     // Starts qor and waits for its main window, as most tests begin. Returns the window, or 0
@@ -24,7 +26,9 @@ public:
     qulonglong startToMainWindow(const QStringList& arguments = {}, int timeoutMs = 10000);
     // Why startToMainWindow failed, with what qor wrote: a test's failure message.
     QString startFailure() const { return startFailure_; }
-    // The X window id of a visible top-level window whose title is exactly `title`, or 0.
+    // The X window id of a visible top-level window of this qor whose title is exactly `title`,
+    // or 0. (Another qor's window of the same title, one that a test before left going, is not
+    // it.)
     qulonglong waitForWindow(const QString& title, int timeoutMs = 10000);
     bool waitForWindowGone(const QString& title, int timeoutMs = 10000);
     // The client area on the screen (absolute position, size), as the X server reports it: the
@@ -48,6 +52,8 @@ public:
 
 private:
     QProcess process;
+    // Kept after the process ends, while its windows may still show.
+    qint64 startedPid = 0;
     QString startFailure_;
 };
 

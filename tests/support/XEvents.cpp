@@ -214,10 +214,10 @@ bool XEvents::eachViewable(unsigned window, const std::function<bool(unsigned)>&
     return false;
 }
 
-qulonglong XEvents::visibleWindow(const QString& title) {
+qulonglong XEvents::visibleWindow(const QString& title, qint64 pid) {
     unsigned match = 0;
     eachViewable(root, [&](unsigned window) {
-        if (titleOf(window) != title || isDrawnFrame(window))
+        if (titleOf(window) != title || isDrawnFrame(window) || (pid && pidOf(window) != pid))
             return false;
         match = window;
         return true;

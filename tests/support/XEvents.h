@@ -58,9 +58,10 @@ public:
 
     // What the server says now.
     // The first viewable window, in the order of the window tree, whose title (_NET_WM_NAME, or
-    // WM_NAME without it) is exactly `title`, or 0. Every top-level window it passes is watched
-    // from then on, so a later title change or map of one wakes a wait.
-    qulonglong visibleWindow(const QString& title);
+    // WM_NAME without it) is exactly `title`, of the process `pid` when one is given, or 0. Every
+    // top-level window it passes is watched from then on, so a later title change or map of one
+    // wakes a wait.
+    qulonglong visibleWindow(const QString& title, qint64 pid = 0);
     // Whether the window is a frame that a program of the window manager's own draws around a
     // client (mutter's, from GNOME 44 on): it carries its client's title, but is not the window.
     bool isDrawnFrame(unsigned window);
