@@ -80,25 +80,45 @@ export DBUS_SESSION_BUS_ADDRESS="$session_bus"
 export XDG_CURRENT_DESKTOP=GNOME
 export XDG_SESSION_TYPE=wayland
 unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
-# The shell's settings stay in its memory: the user's own settings database is neither read nor
-# written. Without a sound server named, the shell's sound library forks one of its own from the
-# shell's threads, and that copy can hang on a lock that another thread held, with the shell
-# waiting on it: naming one that does not exist leaves the shell silent instead.
-GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 PULSE_SERVER="unix:$runtime/no-sound-server" \
-    gnome-shell --headless --wayland --wayland-display=wayland-qor \
-    --virtual-monitor 1280x1024 >"$runtime/shell.log" 2>&1 &
-shell_pid=$!
 
 alive() { kill -0 "$shell_pid" 2>/dev/null; }
-# The shell takes its name on the session bus once its own start is over.
-timeout 60 gdbus wait --session --timeout 60 org.gnome.Shell || fail "gnome-shell did not start:"
+# The server names its display before it takes connections.
+managing() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+overview() {
+    timeout 5 gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        --method org.freedesktop.DBus.Properties."$@"
+}
+# Runs a command until it succeeds, for at most a minute.
+within_a_minute() {
+    local deadline=$((SECONDS + 60))
+    until "$@"; do
+        alive && [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+overview_is() { overview Get org.gnome.Shell OverviewActive 2>/dev/null | grep -q "$1"; }
 
-# XWayland is the shell's child; its command line names its display and its Xauthority file.
-display= auth=
-for _ in $(seq 300); do
-    alive || fail "gnome-shell ended:"
-    xwayland=$(pgrep -P "$shell_pid" -x Xwayland || true)
-    if [ -n "$xwayland" ]; then
+# Starts the shell and returns once it serves, or fails with why it does not in `why`.
+start_shell() {
+    unset DISPLAY XAUTHORITY WAYLAND_DISPLAY
+    # The shell's settings stay in its memory: the user's own settings database is neither read
+    # nor written. Without a sound server named, the shell's sound library forks one of its own
+    # from the shell's threads, and that copy can hang on a lock that another thread held, with
+    # the shell waiting on it: naming one that does not exist leaves the shell silent instead.
+    GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 PULSE_SERVER="unix:$runtime/no-sound-server" \
+        gnome-shell --headless --wayland --wayland-display=wayland-qor \
+        --virtual-monitor 1280x1024 >"$runtime/shell.log" 2>&1 &
+    shell_pid=$!
+    # The shell takes its name on the session bus once its own start is over.
+    timeout 60 gdbus wait --session --timeout 60 org.gnome.Shell || {
+        why="gnome-shell did not start:"
+        return 1
+    }
+    # XWayland is the shell's child; its command line names its display and its Xauthority file.
+    local display= auth= xwayland words i
+    xwayland_named() {
+        xwayland=$(pgrep -P "$shell_pid" -x Xwayland || true)
+        [ -n "$xwayland" ] || return 1
         read -r -a words < <(tr '\0' ' ' <"/proc/$xwayland/cmdline") || true
         for i in "${!words[@]}"; do
             case ${words[$i]} in
@@ -106,36 +126,50 @@ for _ in $(seq 300); do
                 -auth) auth=${words[$((i + 1))]} ;;
             esac
         done
-        [ -n "$display" ] && break
-    fi
-    sleep 0.1
-done
-[ -n "$display" ] || fail "XWayland did not start:"
-export DISPLAY="$display" XAUTHORITY="$auth" WAYLAND_DISPLAY=wayland-qor
-# The server names its display before it takes connections.
-managing() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-for _ in $(seq 300); do
-    managing && break
-    alive || fail "gnome-shell ended:"
-    sleep 0.1
-done
-managing || fail "XWayland does not serve $DISPLAY:"
-
-# The shell opens its overview once its start animation runs; closed before that, it would open
-# again over the command's windows.
-overview() {
-    timeout 10 gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
-        --method org.freedesktop.DBus.Properties."$@"
+        [ -n "$display" ]
+    }
+    within_a_minute xwayland_named || {
+        why="XWayland did not start:"
+        return 1
+    }
+    export DISPLAY="$display" XAUTHORITY="$auth" WAYLAND_DISPLAY=wayland-qor
+    within_a_minute managing || {
+        why="XWayland does not serve $DISPLAY:"
+        return 1
+    }
+    # The shell opens its overview once its start animation runs; closed before that, it would
+    # open again over the command's windows.
+    within_a_minute overview_is true || true
+    overview Set org.gnome.Shell OverviewActive '<false>' >/dev/null || true
+    within_a_minute overview_is false || {
+        why="the overview did not close:"
+        return 1
+    }
 }
-for _ in $(seq 300); do
-    overview Get org.gnome.Shell OverviewActive 2>/dev/null | grep -q true && break
-    sleep 0.1
+
+# Ends the shell and whatever it forked, a child that hangs before it executes included.
+stop_shell() {
+    [ -n "$shell_pid" ] || return 0
+    pkill -KILL -P "$shell_pid" 2>/dev/null || true
+    kill -KILL "$shell_pid" 2>/dev/null || true
+    wait "$shell_pid" 2>/dev/null || true
+    shell_pid=
+}
+
+# The shell starts its input method daemon from a fork whose child runs a callback of the shell's
+# script engine before it executes anything; when another of the shell's threads held a type lock
+# at that moment, the child hangs on it, and the shell with it, waiting for the child's report. A
+# start under load hangs so at times (once in six starts while the machine built): a new shell,
+# after that one's log, gets a session.
+for attempt in 1 2 3; do
+    why=
+    start_shell && break
+    echo "with-gnome-shell: attempt $attempt: $why" >&2
+    cat "$runtime/shell.log" >&2
+    echo "the shell's children:" >&2
+    ps -o pid,stat,etime,wchan:24,args --ppid "$shell_pid" >&2 || true
+    stop_shell
+    [ "$attempt" -lt 3 ] || exit 1
 done
-overview Set org.gnome.Shell OverviewActive '<false>' >/dev/null
-for _ in $(seq 300); do
-    overview Get org.gnome.Shell OverviewActive 2>/dev/null | grep -q false && break
-    sleep 0.1
-done
-overview Get org.gnome.Shell OverviewActive | grep -q false || fail "the overview did not close:"
 
 "$@"
