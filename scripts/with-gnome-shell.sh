@@ -158,9 +158,9 @@ stop_shell() {
 
 # The shell starts its input method daemon from a fork whose child runs a callback of the shell's
 # script engine before it executes anything; when another of the shell's threads held a type lock
-# at that moment, the child hangs on it, and the shell with it, waiting for the child's report. A
-# start under load hangs so at times (once in six starts while the machine built): a new shell,
-# after that one's log, gets a session.
+# at that moment, the child hangs on it, and the shell with it, waiting for the child's report.
+# Under load a start hangs at times (one start in six did not come up while the machine built): a
+# new shell, after that one's log, gets a session.
 for attempt in 1 2 3; do
     why=
     start_shell && break
