@@ -7,7 +7,8 @@
 # The shell runs on a virtual 1280x1024 monitor, on a private session bus and a private system
 # bus, in a private runtime folder. The command starts once the shell serves, XWayland takes
 # connections and the overview that the shell opens at start has closed; it finds DISPLAY,
-# XAUTHORITY, WAYLAND_DISPLAY, XDG_CURRENT_DESKTOP=GNOME and the session bus set.
+# XAUTHORITY, WAYLAND_DISPLAY, XDG_CURRENT_DESKTOP=GNOME and the session bus set. A shell that has
+# not come that far within a minute of each step is ended and started again, up to three times.
 set -euo pipefail
 
 runtime=$(mktemp -d)
@@ -23,9 +24,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Before the shell starts: what fails after is told, with the shell's log, by its start below.
 fail() {
     echo "$1" >&2
-    [ -f "$runtime/shell.log" ] && cat "$runtime/shell.log" >&2
     exit 1
 }
 
